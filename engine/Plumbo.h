@@ -1,0 +1,96 @@
+#pragma once
+// TPlumbo: the bucket, the falling and the next piece, the rules of play and
+// the drawing of every changed square onto the bucket and preview surfaces.
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "platform/Graphics.h"
+#include "platform/ImageList.h"
+
+inline constexpr int BucketCols = 10;
+inline constexpr int BucketRows = 25;
+inline constexpr int CellSize = 16;
+
+// Points for the rows removed by one lock.
+inline constexpr std::array<std::int32_t, 5> LineScores = {0, 150, 300, 700, 1500};
+
+class TPlumbo {
+ public:
+  using TNotifyEvent = std::function<void(TPlumbo& sender)>;
+
+  // The surfaces and the tile set belong to the caller and must outlive the engine.
+  TPlumbo(TCanvas& bucketBox, TCanvas& nextBox, const TImageList& images);
+
+  void NewGame();
+  void StepDown();  // one gravity step; also the fast-down action
+  void MoveLeft() { Shift(-1); }
+  void MoveRight() { Shift(+1); }
+  void Rotate();  // a quarter turn counter-clockwise
+  void Drop();    // falls as far as it fits; locks at the next StepDown
+  void DrawBucket();
+  void DrawNext();
+
+  std::int32_t FScore = 0;
+  std::int32_t FLines = 0;
+  std::int32_t FLevel = 0;
+  bool FPaused = true;    // nothing moves
+  bool FGameOver = true;  // no game running
+
+  TNotifyEvent OnChange;    // score, lines or level may have changed
+  TNotifyEvent OnGameOver;  // a new piece found no room
+  TNotifyEvent OnLine;      // once for every row removed
+
+  // Where new pieces come from; tests put a fixed sequence here.
+  std::function<int()> PieceSource;
+
+  // Cell values: 0 empty, 1 wall or floor, 48..103 a tile character code.
+  // Columns -1..10 and rows -1..25, the border included.
+  std::int32_t Cell(int col, int row) const { return FBucket[Index(col, row)]; }
+  std::int32_t NextCell(int x, int y) const { return FNextCells[std::size_t(x * 4 + y)]; }
+  int Piece() const { return FPiece; }
+  int Rotation() const { return FRotation; }
+  int Col() const { return FCol; }
+  int Row() const { return FRow; }
+  int NextPiece() const { return FNextPiece; }
+
+ private:
+  static std::size_t Index(int col, int row) { return std::size_t((col + 1) * 27 + (row + 1)); }
+  std::int32_t& At(int col, int row) { return FBucket[Index(col, row)]; }
+
+  // Calls f(x, y, tileChar) for each covered cell of the box, column by column.
+  template <class F>
+  static void ForEachCell(int piece, int rotation, F&& f);
+
+  void StampPiece(int piece, int rotation, int col, int row, std::int32_t value);
+  void PlacePiece(int piece, int rotation, int col, int row);
+  void ErasePiece(int piece, int rotation, int col, int row);
+  bool PieceFits(int piece, int rotation, int col, int row) const;
+  void Lift() { StampPiece(FPiece, FRotation, FCol, FRow, 0); }
+  void PutBack();
+  bool SpawnPiece();
+  void ClearBucket();
+  void RemoveFullRows();
+  void ShowNextPiece();
+  void Shift(int d);
+
+  friend struct TPlumboProbe;  // tests lay out a bucket directly
+
+  void DrawTile(TCanvas& canvas, int tile, int x, int y);
+  void PaintBlack(TCanvas& canvas, int x, int y);
+  void Fire(const TNotifyEvent& event) {
+    if (event) event(*this);
+  }
+
+  std::array<std::int32_t, 12 * 27> FBucket{};
+  std::array<std::int32_t, 16> FNextCells{};
+  int FPiece = 0;
+  int FRotation = 0;
+  int FCol = 0;
+  int FRow = 0;
+  int FNextPiece = 0;
+  TCanvas& FBucketBox;
+  TCanvas& FNextBox;
+  const TImageList& FImages;
+  TBitmap FTile;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// 32-bit pictures and the canvas that draws on them.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Types.h"
+
+// A pixel in memory is blue + green * 256 + red * 65536, the fourth byte 0: the
+// layout of a 32-bit device-independent bitmap and of SDL's XRGB8888 surfaces.
+inline constexpr std::uint32_t ColorToPixel(TColor c) {
+  return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
+inline constexpr TColor PixelToColor(std::uint32_t p) { return ColorToPixel(p & 0xFFFFFF); }
+
+class TBitmap {
+ public:
+  TBitmap() = default;
+  TBitmap(int width, int height) { SetSize(width, height); }
+
+  // Keeps the buffer when the size does not change; new pixels are black.
+  void SetSize(int width, int height);
+  // Takes size and pixels of `source`, reusing this picture's memory.
+  void Assign(const TBitmap& source);
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  std::uint32_t* ScanLine(int y) { return FPixels.data() + std::size_t(y) * FWidth; }
+  const std::uint32_t* ScanLine(int y) const { return FPixels.data() + std::size_t(y) * FWidth; }
+  std::uint32_t Pixel(int x, int y) const { return ScanLine(y)[x]; }
+  TColor Color(int x, int y) const { return PixelToColor(Pixel(x, y)); }
+
+ private:
+  int FWidth = 0, FHeight = 0;
+  std::vector<std::uint32_t> FPixels;
+};
+
+enum class TBrushStyle { bsSolid, bsClear };
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = TBrushStyle::bsSolid;
+};
+
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+};
+
+// Draws on a bitmap through an origin and a clip rectangle, so a control's canvas
+// is the form's back buffer seen from the control's corner. Every change is
+// reported through OnChanged (in the bitmap's coordinates), which is how a form
+// learns what to present and how tests see what was drawn, in order.
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& target);
+  TCanvas(TBitmap& target, TPoint origin, TRect clip);
+
+  TBrush Brush;
+  TPen Pen;
+  std::function<void(const TRect&)> OnChanged;
+
+  TBitmap& Target() { return FTarget; }
+  TPoint Origin() const { return FOrigin; }
+  TRect ClipRect() const { return FClip; }  // in the canvas's own coordinates
+  void SetView(TPoint origin, TRect clip);
+
+  // Fills with the brush colour; right and bottom edge are not filled.
+  void FillRect(const TRect& r);
+  // Copies a whole bitmap with its top-left corner at (x, y).
+  void Draw(int x, int y, const TBitmap& source);
+  // Copies part of a bitmap 1:1 (same size) onto dest.
+  void CopyRect(const TRect& dest, const TBitmap& source, const TRect& src);
+  void SetPixel(int x, int y, TColor c);
+  TColor GetPixel(int x, int y) const;
+
+  void MoveTo(int x, int y) { FPenPos = {x, y}; }
+  // A line with the pen, the end point not drawn.
+  void LineTo(int x, int y);
+
+ protected:
+  void Changed(const TRect& r) {
+    if (OnChanged && !r.IsEmpty()) OnChanged(r);
+  }
+  // Clips a rectangle given in canvas coordinates; returns it in bitmap coordinates.
+  TRect ToTarget(const TRect& r) const;
+  void PlotPen(int x, int y, std::uint32_t pixel);
+
+  TBitmap& FTarget;
+  TPoint FOrigin;
+  TRect FClip;
+  TPoint FPenPos;
+};
