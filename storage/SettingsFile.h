@@ -1,0 +1,64 @@
+#pragma once
+// The settings file plumbo.cfg beside the executable: player name, keys, score
+// table and window position, in four blocks of the value encoding.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Streams.h"
+#include "storage/HighScore.h"
+#include "storage/KeyBindings.h"
+
+inline constexpr const char* SettingsFileName = "plumbo.cfg";
+
+// What reading fills in, each value as soon as it has been read.
+struct TSettingsTarget {
+  std::string& PlayerName;
+  TKeyBindings& Keys;
+  THighScore& HighScore;
+  std::function<void(std::int32_t)> SetTop;
+  std::function<void(std::int32_t)> SetLeft;
+};
+
+// What writing stores.
+struct TSettingsSource {
+  const std::string& PlayerName;
+  const TKeyBindings& Keys;
+  const THighScore& HighScore;
+  std::int32_t Top = 0;
+  std::int32_t Left = 0;
+};
+
+// The blocks on a stream. Reading raises the stream and table errors; an error
+// inside the position list is dropped, keeping the top if it was read.
+void ReadSettings(TStream& stream, TSettingsTarget& target);
+void WriteSettings(TStream& stream, const TSettingsSource& source);
+
+// The file beside the executable whose full path is given.
+std::string SettingsPath(const std::string& exePath);
+
+// Reads and writes the file at one path without ever losing what it held: a
+// save goes to a fresh file that replaces the old one only when complete, and a
+// file that could not be read is kept aside before the first save replaces it.
+class TSettingsFile {
+ public:
+  explicit TSettingsFile(std::string path) : FPath(std::move(path)) {}
+  const std::string& Path() const { return FPath; }
+
+  // Defaults first (no name, default keys); with no file (or a directory of
+  // that name) the table gets its defaults too. A file that cannot be read
+  // raises its error after everything read so far was applied; the table then
+  // keeps what it read, or gets its defaults when its block was not reached.
+  void Load(TSettingsTarget& target);
+  // Raises EFCreateError "Cannot create file %s" or EWriteError; the old file
+  // stays as it was.
+  void Save(const TSettingsSource& source);
+  // The name the unreadable file was kept under at the last save, if any.
+  const std::string& KeptAside() const { return FKeptAside; }
+
+ private:
+  void KeepAside();
+  std::string FPath;
+  bool FUnreadable = false;
+  std::string FKeptAside;
+};

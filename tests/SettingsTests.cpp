@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "StreamHelpers.h"
+#include "TempDir.h"
+#include "platform/Errors.h"
+#include "storage/SettingsFile.h"
+
+namespace {
+
+// The file a first run leaves: empty name, default keys and table, top 268, left 550.
+Bytes DefaultFile() {
+  Bytes b = B({1}) + Str("[players]") + Str("") + B({0});
+  b = b + B({1}) + Str("[keys]") + Str("[left]") + B({2, 37}) + Str("[rotate]") + B({2, 38}) +
+      Str("[right]") + B({2, 39}) + Str("[fastdown]") + B({2, 40}) + Str("[drop]") + B({2, 32}) + B({0});
+  b = b + Str("PLU") + B({2, 1, 2, 0, 2, 0, 2, 0, 1}) + Str("[scores]");
+  for (int p = 0; p < 10; ++p) {
+    const int score = 10000 - 1000 * p, check = score + 519;
+    b = b + Str("Quelp") + B({3, score & 0xFF, score >> 8, 3, check & 0xFF, check >> 8});
+  }
+  return b + B({0}) + B({1}) + Str("[position]") + B({3, 0x0C, 0x01, 3, 0x26, 0x02, 0});
+}
+
+// The window-side state that reading fills in.
+struct State {
+  std::string name = "before";
+  TKeyBindings keys{1, 2, 7, 3, 4, 5};
+  THighScore table;
+  std::optional<std::int32_t> top, left;
+  TSettingsTarget Target() {
+    return {name, keys, table, [this](std::int32_t v) { top = v; }, [this](std::int32_t v) { left = v; }};
+  }
+  void Read(const Bytes& bytes) {
+    TMemoryStream s(bytes);
+    auto t = Target();
+    ReadSettings(s, t);
+  }
+};
+
+Bytes Written(const std::string& name, const TKeyBindings& keys, const THighScore& table, int top, int left) {
+  TMemoryStream s;
+  WriteSettings(s, {name, keys, table, top, left});
+  return s.Bytes();
+}
+
+THighScore Defaults() {
+  THighScore t;
+  t.SetDefaults();
+  return t;
+}
+
+template <class E>
+void ExpectError(const std::function<void()>& f, const std::string& message) {
+  try {
+    f();
+    ADD_FAILURE() << "no error, expected " << message;
+  } catch (const E& e) {
+    EXPECT_EQ(e.Message(), message);
+  }
+}
+
+TEST(SettingsBlocks, FirstRunFileIs257BytesExactly) {
+  const Bytes b = Written("", TKeyBindings{}, Defaults(), 268, 550);
+  EXPECT_EQ(b.size(), 257u);
+  EXPECT_EQ(b, DefaultFile());
+}
+
+TEST(SettingsBlocks, DefaultFileReadsBackEveryValue) {
+  State s;
+  s.Read(DefaultFile());
+  EXPECT_EQ(s.name, "");
+  EXPECT_EQ(s.keys, (TKeyBindings{37, 38, 7, 39, 40, 32}));  // RotateCW is not stored
+  EXPECT_EQ(s.table.Count(), 10);
+  EXPECT_EQ(s.top, 268);
+  EXPECT_EQ(s.left, 550);
+}
+
+TEST(SettingsBlocks, RoundTripOfNameKeysTableAndNegativePosition) {
+  THighScore t = Defaults();
+  t.Insert("Z\xFCrich", 12345);
+  const TKeyBindings keys{100, 200, 0, 300, 40000, 65535};
+  State s;
+  s.Read(Written("Z\xFCrich", keys, t, -20, -3000));
+  EXPECT_EQ(s.name, "Z\xFCrich");
+  EXPECT_EQ(s.keys.Left, 100);
+  EXPECT_EQ(s.keys.FastDown, 40000);
+  EXPECT_EQ(s.keys.Drop, 65535);
+  EXPECT_EQ(s.table.Names(0), "Z\xFCrich");
+  EXPECT_EQ(s.top, -20);
+  EXPECT_EQ(s.left, -3000);
+}
+
+TEST(SettingsBlocks, LabelsAreReadButNotCompared) {
+  Bytes b = DefaultFile();
+  const Bytes left = Str("[left]");
+  const auto at = std::search(b.begin(), b.end(), left.begin(), left.end()) - b.begin();
+  b.erase(b.begin() + at, b.begin() + at + std::ptrdiff_t(left.size()));
+  b.insert(b.begin() + at, {0x0C, 7, 0, 0, 0, '[', 'l', 'i', 'n', 'k', 's', ']'});  // another text, long form
+  State s;
+  s.Read(b);
+  EXPECT_EQ(s.keys.Left, 37);
+  EXPECT_EQ(s.left, 550);
+}
+
+TEST(SettingsBlocks, KeyCodeAboveSixteenBitsKeepsItsLowBits) {
+  Bytes b = DefaultFile();
+  const Bytes drop = Str("[drop]") + B({2, 32});
+  const auto code = std::search(b.begin(), b.end(), drop.begin(), drop.end()) - b.begin() + 8;
+  b.erase(b.begin() + code, b.begin() + code + 2);
+  b.insert(b.begin() + code, {4, 0x41, 0, 1, 0});  // 65601 = 0x10041
+  State s;
+  s.Read(b);
+  EXPECT_EQ(s.keys.Drop, 0x41);
+}
+
+TEST(SettingsBlocks, PositionListMayBeMissingOrShort) {
+  const Bytes full = DefaultFile();
+  const Bytes withoutPosition(full.begin(), full.end() - 20);
+  State none;
+  none.Read(withoutPosition);  // no error
+  EXPECT_FALSE(none.top);
+  EXPECT_EQ(none.table.Count(), 10);
+
+  State onlyTop;
+  onlyTop.Read(withoutPosition + B({1}) + Str("[position]") + B({3, 0x0C, 0x01, 0}));
+  EXPECT_EQ(onlyTop.top, 268);
+  EXPECT_FALSE(onlyTop.left);
+
+  State trailing;
+  trailing.Read(full + B({0xFF, 0xFF, 0xFF}));  // bytes after the position list are never read
+  EXPECT_EQ(trailing.left, 550);
+}
+
+TEST(SettingsBlocks, ThirdStringInPlayersListTakesTheNameThenFails) {
+  Bytes b = B({1}) + Str("[players]") + Str("Bo") + Str("extra") + B({0});
+  State s;
+  ExpectError<EReadError>([&] { s.Read(b + DefaultFile()); }, "Invalid property value");
+  EXPECT_EQ(s.name, "Bo");
+}
+
+TEST(SettingsBlocks, EmptyStreamIsTheReadError) {
+  State s;
+  ExpectError<EReadError>([&] { s.Read({}); }, "Stream read error");
+}
+
+TEST(SettingsBlocks, FewHundredBytesTakeThreeReadsAndThreeWrites) {
+  TCountingStream out;
+  WriteSettings(out, {"", TKeyBindings{}, Defaults(), 268, 550});
+  EXPECT_EQ(out.Writes, 3);
+  TCountingStream in(out.Bytes());
+  State s;
+  auto t = s.Target();
+  ReadSettings(in, t);
+  EXPECT_EQ(in.Reads, 3);
+}
+
+TEST(SettingsBlocks, ShortWriteIsTheWriteError) {
+  TCountingStream out;
+  out.WriteLimit = 100;
+  ExpectError<EWriteError>([&] { WriteSettings(out, {"", TKeyBindings{}, Defaults(), 1, 2}); },
+                           "Stream write error");
+}
+
+TEST(SettingsPathRule, FileLiesBesideTheExecutable) {
+  EXPECT_EQ(SettingsPath("/home/ann/games/plumbo"), "/home/ann/games/plumbo.cfg");
+  EXPECT_EQ(SettingsPath("/plumbo"), "/plumbo.cfg");
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  std::string Path() const { return dir / "plumbo.cfg"; }
+  TTempDir dir;
+  State state;
+};
+
+TEST_F(SettingsFileTest, NoFileMeansDefaultsAndSaveCreatesTheFirstRunFile) {
+  TSettingsFile f(Path());
+  auto t = state.Target();
+  f.Load(t);
+  EXPECT_EQ(state.name, "");
+  EXPECT_EQ(state.keys, (TKeyBindings{37, 38, 7, 39, 40, 32}));
+  EXPECT_EQ(state.table.Count(), 10);
+  EXPECT_FALSE(state.top);
+  f.Save({state.name, state.keys, state.table, 268, 550});
+  EXPECT_EQ(ReadAll(Path()), DefaultFile());
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});
+}
+
+TEST_F(SettingsFileTest, DirectoryOfThatNameIsNoFileAndCannotBeSavedOver) {
+  std::filesystem::create_directory(Path());
+  TSettingsFile f(Path());
+  auto t = state.Target();
+  f.Load(t);
+  EXPECT_EQ(state.table.Count(), 10);
+  ExpectError<EFCreateError>([&] { f.Save({state.name, state.keys, state.table, 0, 0}); },
+                             "Cannot create file " + Path());
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});  // no temporary left
+}
+
+TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole) {
+  WriteAll(Path(), DefaultFile());
+  TSettingsFile f(Path());
+  // The disk refuses to take more than 100 bytes of any file, midway through.
+  struct rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 100;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  THighScore big = Defaults();
+  for (int i = 0; i < 10; ++i) big.Insert(std::string(12, 'x'), 20000 + i);
+  EXPECT_THROW(f.Save({"someone", TKeyBindings{}, big, 5, 5}), EWriteError);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(ReadAll(Path()), DefaultFile());
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});
+}
+
+TEST_F(SettingsFileTest, UnreadableFileIsKeptAsideBeforeTheNextSave) {
+  const Bytes damaged = B({1, 6, 200, 'x'});
+  for (const char* kept : {"plumbo.cfg.unreadable", "plumbo.cfg.unreadable.1"}) {
+    WriteAll(Path(), damaged);
+    TSettingsFile f(Path());
+    auto t = state.Target();
+    ExpectError<EReadError>([&] { f.Load(t); }, "Stream read error");
+    // Usable all the same: default keys, the name as far as read, the default table.
+    EXPECT_EQ(state.keys.Left, 37);
+    EXPECT_EQ(state.name, "");
+    EXPECT_EQ(state.table.Count(), 10);
+    f.Save({state.name, state.keys, state.table, 1, 2});
+    EXPECT_EQ(f.KeptAside(), dir / kept);
+    EXPECT_EQ(ReadAll(dir / kept), damaged);
+    State again;
+    TSettingsFile g(Path());
+    auto t2 = again.Target();
+    g.Load(t2);
+    EXPECT_EQ(again.left, 2);
+    state = State{};
+  }
+  EXPECT_EQ(dir.Files().size(), 3u);
+}
+
+TEST_F(SettingsFileTest, FailedLoadKeepsEverythingReadBeforeTheError) {
+  Bytes b = DefaultFile();
+  b.resize(150);  // inside the score list
+  WriteAll(Path(), b);
+  TSettingsFile f(Path());
+  auto t = state.Target();
+  EXPECT_THROW(f.Load(t), EReadError);
+  EXPECT_EQ(state.keys, (TKeyBindings{37, 38, 7, 39, 40, 32}));
+  EXPECT_GT(state.table.Count(), 0);
+  EXPECT_LT(state.table.Count(), 10);
+  EXPECT_TRUE(state.table.Qualifies(1));
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// Streams and byte helpers for the storage tests.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Streams.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes B(std::initializer_list<int> v) {
+  Bytes out;
+  for (int b : v) out.push_back(std::uint8_t(b));
+  return out;
+}
+inline Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+inline Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+// A short string value: tag 06, length, text.
+inline Bytes Str(const std::string& s) { return B({6, int(s.size())}) + Text(s); }
+
+// A memory stream that counts the calls made on it, and can refuse to take
+// more than a set number of bytes, as a full disk would.
+class TCountingStream : public TMemoryStream {
+ public:
+  using TMemoryStream::TMemoryStream;
+  std::int64_t Read(void* buffer, std::int64_t count) override {
+    ++Reads;
+    return TMemoryStream::Read(buffer, count);
+  }
+  std::int64_t Write(const void* buffer, std::int64_t count) override {
+    ++Writes;
+    const std::int64_t room = WriteLimit < 0 ? count : std::max<std::int64_t>(0, WriteLimit - Size());
+    return TMemoryStream::Write(buffer, std::min(count, room));
+  }
+  int Reads = 0, Writes = 0;
+  std::int64_t WriteLimit = -1;
+};
