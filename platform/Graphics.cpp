@@ -1,6 +1,7 @@
 #include "platform/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -111,4 +112,38 @@ void TCanvas::LineTo(int x, int y) {
   }
   FPenPos = {x, y};
   Changed(ToTarget(touched));
+}
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  const double cx = (x1 + x2 - 1) / 2.0, cy = (y1 + y2 - 1) / 2.0;
+  const double rx = (x2 - x1 - 1) / 2.0, ry = (y2 - y1 - 1) / 2.0;
+  if (rx <= 0 || ry <= 0) return;
+  // Angles as on paper, y growing upward, so counter-clockwise means increasing.
+  const double a0 = std::atan2(cy - y3, x3 - cx);
+  double a1 = std::atan2(cy - y4, x4 - cx);
+  if (a1 <= a0) a1 += 2 * M_PI;
+  const double step = 0.25 / std::max(rx, ry);
+  const std::uint32_t p = ColorToPixel(Pen.Color);
+  for (double a = a0; a <= a1; a += step)
+    PlotPen(int(std::lround(cx + rx * std::cos(a))), int(std::lround(cy - ry * std::sin(a))), p);
+  const int w = std::max(Pen.Width, 1);
+  Changed(ToTarget({x1 - w, y1 - w, x2 + w, y2 + w}));
+}
+
+void TCanvas::DrawFocusRect(const TRect& r) {
+  auto invert = [&](int x, int y) {
+    if (!FClip.Contains(x, y)) return;
+    const int tx = x + FOrigin.X, ty = y + FOrigin.Y;
+    if (tx < 0 || ty < 0 || tx >= FTarget.Width() || ty >= FTarget.Height()) return;
+    FTarget.ScanLine(ty)[tx] ^= 0xFFFFFF;
+  };
+  for (int x = r.Left; x < r.Right; x += 2) {
+    invert(x, r.Top);
+    invert(x, r.Bottom - 1);
+  }
+  for (int y = r.Top + 1; y < r.Bottom - 1; y += 2) {
+    invert(r.Left, y);
+    invert(r.Right - 1, y);
+  }
+  Changed(ToTarget(r));
 }

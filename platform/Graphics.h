@@ -2,6 +2,7 @@
 // 32-bit pictures and the canvas that draws on them.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Types.h"
@@ -46,6 +47,24 @@ struct TPen {
   int Width = 1;
 };
 
+// Height is the character height in pixels, as a negative font height gives it
+// on Windows; the game uses "Courier New" bold at 19 and 24 pixels.
+struct TFont {
+  std::string Name = "Courier New";
+  int Height = 19;
+  bool Bold = true;
+  TColor Color = clWhite;
+};
+
+struct TSize {
+  int cx = 0, cy = 0;
+  friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+// DrawText flags, with their Windows values.
+inline constexpr unsigned DT_LEFT = 0x0, DT_CENTER = 0x1, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20,
+                          DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800;
+
 // Draws on a bitmap through an origin and a clip rectangle, so a control's canvas
 // is the form's back buffer seen from the control's corner. Every change is
 // reported through OnChanged (in the bitmap's coordinates), which is how a form
@@ -57,6 +76,7 @@ class TCanvas {
 
   TBrush Brush;
   TPen Pen;
+  TFont Font;
   std::function<void(const TRect&)> OnChanged;
 
   TBitmap& Target() { return FTarget; }
@@ -76,6 +96,23 @@ class TCanvas {
   void MoveTo(int x, int y) { FPenPos = {x, y}; }
   // A line with the pen, the end point not drawn.
   void LineTo(int x, int y);
+  // The part of the ellipse inscribed in (x1, y1)-(x2, y2) that runs counter-
+  // clockwise from the ray through (x3, y3) to the ray through (x4, y4).
+  void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+  // A dotted rectangle that inverts what it covers; drawn twice, it is gone.
+  void DrawFocusRect(const TRect& r);
+
+  // Text is Windows-1252. TextOut fills the text's box with the brush first
+  // unless the brush is bsClear.
+  void TextOut(int x, int y, const std::string& text);
+  TSize TextExtent(const std::string& text) const;
+  int TextWidth(const std::string& text) const { return TextExtent(text).cx; }
+  int TextHeight(const std::string& text) const { return TextExtent(text).cy; }
+  // Lines break at CR and LF, and with DT_WORDBREAK between words that would not
+  // fit; "&" underlines the next character, "&&" is one ampersand. With
+  // DT_CALCRECT nothing is drawn and r is set to the text's bounds. Returns the
+  // text's height.
+  int DrawText(const std::string& text, TRect& r, unsigned flags);
 
  protected:
   void Changed(const TRect& r) {

@@ -1,0 +1,448 @@
+#include "platform/Forms.h"
+
+#include <algorithm>
+#include <cstdio>
+
+TApplication* Application = nullptr;
+
+// ---- TForm ----
+
+TForm::TForm(std::string name) : TControl(nullptr, std::move(name)) {
+  if (!Application) throw EInvalidOperation("A form needs the application object");
+  FNative = Application->Backend().CreateNativeWindow();
+  FNative->SetHitTest([this](int x, int y) { return IsDraggableAt(x, y); });
+  Application->AddForm(this);
+}
+
+TForm::~TForm() {
+  if (Application) Application->RemoveForm(this);
+}
+
+int TForm::WindowId() const { return FNative->Id(); }
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  const bool resized = width != Width() || height != Height();
+  FBounds = Bounds(left, top, width, height);
+  FPlaced = true;
+  if (resized) {
+    FBuffer.SetSize(std::max(width, 0), std::max(height, 0));
+    InvalidateRect({0, 0, width, height});
+  }
+  FNative->SetBounds(FBounds, true);
+  UpdateViews();
+}
+
+void TForm::SetClientSize(int width, int height) {
+  if (width == Width() && height == Height()) return;
+  FBounds = Bounds(FBounds.Left, FBounds.Top, width, height);
+  FBuffer.SetSize(width, height);
+  InvalidateRect({0, 0, width, height});
+  FNative->SetBounds(FBounds, FPlaced);
+  UpdateViews();
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  TControl::SetCaption(caption);
+  FNative->SetTitle(caption);
+  InvalidateRect({0, 0, Width(), Height()});
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) Application->Dispatch(this, [this] { OnCreate(*this); });
+}
+
+void TForm::DoDestroy() {
+  if (OnDestroy) Application->Dispatch(this, [this] { OnDestroy(*this); });
+}
+
+void TForm::Show() {
+  if (FShowing) return;
+  FShowing = true;
+  FVisible = true;
+  if (!FPlaced) {
+    FNative->SetBounds(FBounds, false);
+  }
+  if (OnShow) Application->Dispatch(this, [this] { OnShow(*this); });
+  InvalidateRect({0, 0, Width(), Height()});
+  Update();
+  FNative->Show();
+  if (!FPlaced) {
+    // The system chose the place; from now on the form knows it.
+    const TPoint p = FNative->Position();
+    FBounds = Bounds(p.X, p.Y, Width(), Height());
+    FPlaced = true;
+  }
+  if (!FActive) SelectNext(true);
+}
+
+void TForm::Hide() {
+  if (!FShowing) return;
+  FShowing = false;
+  if (FDropped) FDropped->SetDroppedDown(false);
+  FCapture = nullptr;
+  FNative->Hide();
+}
+
+int TForm::ShowModal() { return Application->RunModal(*this); }
+
+bool TForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) Application->Dispatch(this, [&] { OnCloseQuery(*this, canClose); });
+  return canClose;
+}
+
+void TForm::Close() {
+  if (Application->ModalForm() == this) {
+    ModalResult = mrCancel;
+    return;
+  }
+  if (CloseQuery()) {
+    if (Application->MainForm == this)
+      Application->Terminate();
+    else
+      Hide();
+  }
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  if (control == FActive) return;
+  TControl* old = FActive;
+  FActive = control;
+  if (old) old->FocusChanged();
+  if (FActive) FActive->FocusChanged();
+}
+
+std::vector<TControl*> TForm::TabList() {
+  std::vector<TControl*> list;
+  std::function<void(TControl&)> walk = [&](TControl& parent) {
+    std::vector<TControl*> kids = parent.Children();
+    std::stable_sort(kids.begin(), kids.end(), [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
+    for (TControl* c : kids) {
+      if (!c->Visible()) continue;
+      if (c->CanFocus() && c->TabStop) list.push_back(c);
+      walk(*c);
+    }
+  };
+  walk(*this);
+  return list;
+}
+
+void TForm::SelectNext(bool forward) {
+  const std::vector<TControl*> list = TabList();
+  if (list.empty()) return;
+  auto it = std::find(list.begin(), list.end(), FActive);
+  std::size_t i;
+  if (it == list.end())
+    i = forward ? 0 : list.size() - 1;
+  else
+    i = (std::size_t(it - list.begin()) + (forward ? 1 : list.size() - 1)) % list.size();
+  SetActiveControl(list[i]);
+}
+
+bool TForm::Owns(TControl* control) {
+  std::function<bool(TControl&)> find = [&](TControl& parent) {
+    for (TControl* c : parent.Children())
+      if (c == control || find(*c)) return true;
+    return false;
+  };
+  return find(*this);
+}
+
+void TForm::SetDroppedCombo(TComboBox* combo) { FDropped = combo; }
+
+TControl* TForm::ControlAt(int x, int y) {
+  // The last child drawn is on top; labels and bevels are part of the surface,
+  // and a disabled control takes no mouse input, as on the original platform.
+  std::function<TControl*(TControl&)> find = [&](TControl& parent) -> TControl* {
+    const auto& kids = parent.Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      TControl* c = *it;
+      if (!c->Visible() || !c->ScreenRect().Contains(x, y)) continue;
+      if (!c->IsWindowed()) continue;
+      if (!c->Enabled()) return nullptr;
+      TControl* inner = find(*c);
+      return inner ? inner : c;
+    }
+    return nullptr;
+  };
+  return find(*this);
+}
+
+bool TForm::IsDraggableAt(int x, int y) {
+  if (FDropped && FDropped->DropDownRect().Contains(x, y)) return false;
+  return ControlAt(x, y) == nullptr;
+}
+
+void TForm::InvalidateRect(const TRect& r) {
+  const TRect c = r.Intersect({0, 0, Width(), Height()});
+  if (c.IsEmpty()) return;
+  FInvalid = FInvalid.IsEmpty() ? c
+                                : TRect{std::min(FInvalid.Left, c.Left), std::min(FInvalid.Top, c.Top),
+                                        std::max(FInvalid.Right, c.Right), std::max(FInvalid.Bottom, c.Bottom)};
+}
+
+void TForm::Drawn(const TRect& r) {
+  if (!r.IsEmpty()) FDrawn.push_back(r);
+}
+
+void TForm::PaintTree(TControl& parent, const TRect& area) {
+  for (TControl* c : std::vector<TControl*>(parent.Children())) {
+    if (!c->Visible()) continue;
+    const TRect s = c->ScreenRect();
+    const TRect part = s.Intersect(area);
+    if (part.IsEmpty()) continue;
+    TCanvas canvas(FBuffer, {s.Left, s.Top}, part.Offset(-s.Left, -s.Top));
+    canvas.Font = c->Font;
+    Application->Dispatch(c, [&] { c->Paint(canvas); });
+    PaintTree(*c, part);
+  }
+}
+
+void TForm::Update() {
+  if (!FShowing && FInvalid.IsEmpty()) return;
+  if (!FInvalid.IsEmpty()) {
+    const TRect area = FInvalid;
+    FInvalid = {};
+    TCanvas canvas(FBuffer, {0, 0}, area);
+    canvas.Brush.Color = Color;
+    canvas.FillRect(area);
+    if (OnPaint) Application->Dispatch(this, [&] { OnPaint(*this); });
+    PaintTree(*this, area);
+    if (FDropped) {
+      TCanvas top(FBuffer);
+      FDropped->PaintDropDown(top);
+    }
+    FDrawn.push_back(area);
+  }
+  if (FShowing && !FDrawn.empty()) {
+    // Many small pieces are sent as their bounding box.
+    if (FDrawn.size() > 32) {
+      TRect all = FDrawn.front();
+      for (const TRect& r : FDrawn)
+        all = {std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
+               std::max(all.Bottom, r.Bottom)};
+      FDrawn = {all};
+    }
+    FNative->Present(FBuffer, FDrawn);
+    FDrawn.clear();
+  }
+}
+
+void TForm::KeyDownEvent(std::uint16_t key, TShiftState shift) {
+  if (FDropped) {
+    if (FDropped->KeyDown(key, shift)) return;
+  }
+  if (KeyPreview && OnKeyDown) {
+    Application->Dispatch(this, [&] { OnKeyDown(*this, key, shift); });
+    if (key == 0) return;
+  }
+  if (key == VK_F4 && shift == ssAlt) {  // the system's close keystroke
+    Close();
+    return;
+  }
+  if (key == VK_TAB && !(shift & (ssAlt | ssCtrl))) {
+    SelectNext(!(shift & ssShift));
+    return;
+  }
+  if (FActive) {
+    TControl* c = FActive;
+    Application->Dispatch(c, [&] { c->KeyDown(key, shift); });
+  }
+}
+
+void TForm::HandleEvent(const TInputEvent& e) {
+  switch (e.Kind) {
+    case TEventKind::KeyDown: KeyDownEvent(e.Key, e.Shift); break;
+    case TEventKind::Text:
+      if (FActive && !FDropped) {
+        TControl* c = FActive;
+        Application->Dispatch(c, [&] { c->KeyPress(e.Text); });
+      }
+      break;
+    case TEventKind::MouseDown: {
+      if (FDropped) {
+        // A press on the open list chooses; anywhere else it only closes the list.
+        TComboBox* combo = FDropped;
+        if (!combo->DropDownClick(e.X, e.Y)) combo->SetDroppedDown(false);
+        break;
+      }
+      TControl* c = ControlAt(e.X, e.Y);
+      if (!c) break;
+      FCapture = c;
+      if (c->CanFocus()) SetActiveControl(c);
+      const TRect s = c->ScreenRect();
+      Application->Dispatch(c, [&] { c->MouseDown(e.Button, e.Shift, e.X - s.Left, e.Y - s.Top); });
+      break;
+    }
+    case TEventKind::MouseUp: {
+      TControl* c = FCapture;
+      FCapture = nullptr;
+      if (!c) break;
+      const TRect s = c->ScreenRect();
+      // A click runs when the left button is released over the control, before
+      // the release handler, so a button stays pressed while its command runs.
+      if (e.Button == TMouseButton::mbLeft && s.Contains(e.X, e.Y) && c->Enabled())
+        Application->Dispatch(c, [&] { c->Click(); });
+      if (Owns(c)) Application->Dispatch(c, [&] { c->MouseUp(e.Button, e.Shift, e.X - s.Left, e.Y - s.Top); });
+      break;
+    }
+    case TEventKind::MouseMove:
+      if (FDropped && FDropped->DropDownRect().Contains(e.X, e.Y)) {
+        const TRect d = FDropped->DropDownRect();
+        FDropped->Track(FDropped->TopRow() + (e.Y - d.Top - 1) / FDropped->ItemHeight);
+      }
+      break;
+    case TEventKind::MouseWheel:
+      if (FDropped) FDropped->DropDownScroll(-e.Wheel);
+      break;
+    case TEventKind::Close: Close(); break;
+    case TEventKind::Moved: FBounds = Bounds(e.X, e.Y, Width(), Height()); break;
+    case TEventKind::Expose: Drawn({0, 0, Width(), Height()}); break;
+    case TEventKind::Quit: break;
+  }
+}
+
+// ---- TTimer ----
+
+TTimer::TTimer() {
+  if (Application) Application->AddTimer(this);
+}
+
+TTimer::~TTimer() {
+  if (Application) Application->RemoveTimer(this);
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled && !FEnabled && Application) FDue = Application->Now() + Interval;
+  FEnabled = enabled;
+}
+
+// ---- TApplication ----
+
+TApplication::TApplication(TBackend& backend) : FBackend(backend) { Application = this; }
+
+TApplication::~TApplication() {
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::AddForm(TForm* f) { FForms.push_back(f); }
+void TApplication::RemoveForm(TForm* f) {
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), f), FForms.end());
+  FModal.erase(std::remove(FModal.begin(), FModal.end(), f), FModal.end());
+  if (MainForm == f) MainForm = nullptr;
+}
+void TApplication::AddTimer(TTimer* t) { FTimers.push_back(t); }
+void TApplication::RemoveTimer(TTimer* t) { FTimers.erase(std::remove(FTimers.begin(), FTimers.end(), t), FTimers.end()); }
+
+void TApplication::HandleException(TControl* sender, const Exception& e) {
+  static int depth = 0;
+  if (OnException && depth < 4) {
+    ++depth;
+    try {
+      OnException(sender, e);
+    } catch (const std::exception& inner) {
+      std::fprintf(stderr, "plumbo: %s\n", inner.what());
+    }
+    --depth;
+  } else {
+    std::fprintf(stderr, "plumbo: %s\n", e.what());
+  }
+}
+
+void TApplication::Dispatch(TControl* sender, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const Exception& e) {
+    HandleException(sender, e);
+  } catch (const std::exception& e) {
+    HandleException(sender, Exception(e.what()));
+  }
+}
+
+void TApplication::FireTimers() {
+  const std::int64_t now = Now();
+  for (TTimer* t : std::vector<TTimer*>(FTimers)) {
+    if (std::find(FTimers.begin(), FTimers.end(), t) == FTimers.end()) continue;  // freed by a handler
+    if (!t->FEnabled || t->FDue > now) continue;
+    // Late ticks are not made up: one tick, and the next a whole interval on.
+    t->FDue += t->Interval;
+    if (t->FDue <= now) t->FDue = now + t->Interval;
+    if (t->OnTimer) Dispatch(nullptr, [&] { t->OnTimer(*t); });
+  }
+}
+
+std::int64_t TApplication::NextDeadline() {
+  std::int64_t next = -1;
+  for (TTimer* t : FTimers)
+    if (t->FEnabled && (next < 0 || t->FDue < next)) next = t->FDue;
+  return next;
+}
+
+void TApplication::PaintForms() {
+  for (TForm* f : std::vector<TForm*>(FForms))
+    if (std::find(FForms.begin(), FForms.end(), f) != FForms.end()) f->Update();
+}
+
+void TApplication::Route(const TInputEvent& e) {
+  if (e.Kind == TEventKind::Quit) {
+    Terminate();
+    return;
+  }
+  TForm* target = nullptr;
+  for (TForm* f : FForms)
+    if (f->WindowId() == e.WindowId) target = f;
+  if (!target) return;
+  const bool input = e.Kind != TEventKind::Moved && e.Kind != TEventKind::Expose;
+  // While a modal form is up, input for every other window is dropped.
+  if (input && ModalForm() && target != ModalForm()) return;
+  target->HandleEvent(e);
+}
+
+void TApplication::Turn(bool wait) {
+  FireTimers();
+  PaintForms();
+  if (FBackend.OnIdle) Dispatch(nullptr, FBackend.OnIdle);
+  TInputEvent e;
+  const std::int64_t deadline = wait ? NextDeadline() : Now();
+  if (FBackend.WaitEvent(e, deadline)) Route(e);
+}
+
+void TApplication::ProcessMessages() {
+  for (int i = 0; i < 1000; ++i) {
+    FireTimers();
+    PaintForms();
+    TInputEvent e;
+    if (!FBackend.WaitEvent(e, Now())) break;
+    Route(e);
+  }
+}
+
+int TApplication::RunModal(TForm& form) {
+  form.ModalResult = mrNone;
+  form.Show();
+  FModal.push_back(&form);
+  int result = mrCancel;
+  for (;;) {
+    if (FTerminated) {
+      form.ModalResult = mrCancel;
+      break;
+    }
+    Turn(true);
+    if (form.ModalResult != mrNone) {
+      if (form.CloseQuery()) {
+        result = form.ModalResult;
+        break;
+      }
+      form.ModalResult = mrNone;
+    }
+  }
+  FModal.erase(std::remove(FModal.begin(), FModal.end(), &form), FModal.end());
+  form.Hide();
+  return result;
+}
+
+void TApplication::Run(TForm& mainForm) {
+  MainForm = &mainForm;
+  mainForm.Show();
+  while (!FTerminated) Turn(true);
+}

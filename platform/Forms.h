@@ -1,0 +1,154 @@
+#pragma once
+// Top-level windows, the timer, and the application object with its loop.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Controls.h"
+#include "platform/Errors.h"
+
+// Modal results.
+inline constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7;
+
+using TCloseQueryEvent = std::function<void(TControl& sender, bool& canClose)>;
+
+class TForm : public TControl {
+ public:
+  explicit TForm(std::string name);
+  ~TForm() override;
+
+  bool KeyPreview = false;
+  int ModalResult = mrNone;
+  TNotifyEvent OnCreate, OnShow, OnPaint, OnDestroy;
+  TKeyEvent OnKeyDown;
+  TCloseQueryEvent OnCloseQuery;
+
+  // A form's bounds are its place on the screen; its controls are placed on
+  // its client area, which is the whole window (there is no frame).
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetClientSize(int width, int height);
+  void SetCaption(const std::string& caption) override;
+  // Creation: fires OnCreate through the application's dispatcher.
+  void DoCreate();
+  // Destruction steps that may fail: fires OnDestroy through the dispatcher.
+  void DoDestroy();
+
+  void Show();
+  void Hide();
+  int ShowModal();
+  // Asks to close: a modal form answers mrCancel; the main form, once its close
+  // query allows it, ends the application.
+  void Close();
+  bool CloseQuery();
+  bool Showing() const { return FShowing; }
+
+  TBitmap& Buffer() { return FBuffer; }
+  TControl* ActiveControl() const { return FActive; }
+  void SetActiveControl(TControl* control);
+  void SelectNext(bool forward);
+  // Where the mouse would drag the window: no control of its own lies there.
+  bool IsDraggableAt(int x, int y);
+  TControl* ControlAt(int x, int y);  // the deepest windowed control, or null
+  bool Owns(TControl* control);  // the control is in this form's tree
+  TComboBox* DroppedCombo() const { return FDropped; }
+  void SetDroppedCombo(TComboBox* combo);
+  int WindowId() const;
+
+  // Painting: invalid rectangles are repainted from the tree at the next turn
+  // of the loop; drawn rectangles are presented.
+  void InvalidateRect(const TRect& r);
+  void Drawn(const TRect& r);
+  void Update();
+
+  // Input, from the application.
+  void HandleEvent(const TInputEvent& e);
+
+ private:
+  void PaintTree(TControl& c, const TRect& area);
+  void KeyDownEvent(std::uint16_t key, TShiftState shift);
+  std::vector<TControl*> TabList();
+
+  TBitmap FBuffer;
+  std::unique_ptr<TNativeWindow> FNative;
+  bool FShowing = false;
+  bool FPlaced = false;
+  TControl* FActive = nullptr;
+  TControl* FCapture = nullptr;
+  TComboBox* FDropped = nullptr;
+  TRect FInvalid;
+  std::vector<TRect> FDrawn;
+
+  friend class TControl;
+};
+
+class TTimer {
+ public:
+  TTimer();
+  ~TTimer();
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
+  int Interval = 1000;
+  std::function<void(TTimer& sender)> OnTimer;
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool enabled);
+
+ private:
+  friend class TApplication;
+  bool FEnabled = false;
+  std::int64_t FDue = 0;
+};
+
+class TApplication {
+ public:
+  explicit TApplication(TBackend& backend);
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  std::string Title;
+  std::function<void(TControl* sender, const Exception& e)> OnException;
+  TForm* MainForm = nullptr;
+
+  // Shows the main form and runs the loop until the application is terminated.
+  void Run(TForm& mainForm);
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+  // Handles everything that is waiting, without waiting for more.
+  void ProcessMessages();
+  TSize ScreenSize() { return FBackend.ScreenSize(); }
+  TBackend& Backend() { return FBackend; }
+  std::int64_t Now() { return FBackend.NowMs(); }
+
+  // Runs a handler; an exception escaping it goes to OnException.
+  void Dispatch(TControl* sender, const std::function<void()>& handler);
+  void HandleException(TControl* sender, const Exception& e);
+
+  int RunModal(TForm& form);
+  TForm* ModalForm() const { return FModal.empty() ? nullptr : FModal.back(); }
+  const std::vector<TForm*>& Forms() const { return FForms; }
+
+  // Book-keeping of the objects that live in the loop.
+  void AddForm(TForm* f);
+  void RemoveForm(TForm* f);
+  void AddTimer(TTimer* t);
+  void RemoveTimer(TTimer* t);
+
+ private:
+  void Turn(bool wait);
+  void FireTimers();
+  void PaintForms();
+  std::int64_t NextDeadline();
+  void Route(const TInputEvent& e);
+
+  TBackend& FBackend;
+  bool FTerminated = false;
+  std::vector<TForm*> FForms;
+  std::vector<TForm*> FModal;
+  std::vector<TTimer*> FTimers;
+};
+
+// The one application object of the process, as the forms reach it.
+extern TApplication* Application;

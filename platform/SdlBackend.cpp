@@ -1,0 +1,229 @@
+#include "platform/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/Codepage.h"
+#include "platform/Errors.h"
+#include "platform/Keys.h"
+#include "platform/Region.h"
+#include "platform/X11Shape.h"
+
+namespace {
+
+class TSdlWindow : public TNativeWindow {
+ public:
+  TSdlWindow() = default;
+  ~TSdlWindow() override {
+    if (FWindow) SDL_DestroyWindow(FWindow);
+  }
+  int Id() const override { return FWindow ? int(SDL_GetWindowID(FWindow)) : -FTempId; }
+  SDL_Window* Handle() const { return FWindow; }
+
+  void SetTitle(const std::string& title) override {
+    FTitle = Cp1252ToUtf8(title);
+    if (FWindow) SDL_SetWindowTitle(FWindow, FTitle.c_str());
+  }
+
+  void SetBounds(const TRect& bounds, bool placed) override {
+    FBounds = bounds;
+    FPlaced = placed;
+    if (!FWindow) return;
+    if (placed) SDL_SetWindowPosition(FWindow, bounds.Left, bounds.Top);
+    int w, h;
+    SDL_GetWindowSize(FWindow, &w, &h);
+    if (w != bounds.Width() || h != bounds.Height()) SDL_SetWindowSize(FWindow, bounds.Width(), bounds.Height());
+  }
+
+  TPoint Position() override {
+    if (!FWindow) return {FBounds.Left, FBounds.Top};
+    int x, y;
+    SDL_GetWindowPosition(FWindow, &x, &y);
+    return {x, y};
+  }
+
+  void Show() override {
+    Create();
+    SDL_ShowWindow(FWindow);
+    SDL_RaiseWindow(FWindow);
+    SDL_SetWindowInputFocus(FWindow);  // a window being shown receives the keyboard focus
+  }
+
+  void Hide() override {
+    if (FWindow) SDL_HideWindow(FWindow);
+  }
+
+  void SetRoundShape(int w, int h, int corner) override {
+    Create();
+    // Without the shape extension the corners stay square.
+    ShapeWindow(FWindow, RoundRectSpans(w, h, corner));
+  }
+
+  void SetHitTest(THitTest hitTest) override {
+    FHitTest = std::move(hitTest);
+    if (FWindow) SDL_SetWindowHitTest(FWindow, HitTestThunk, this);
+  }
+
+  void Present(const TBitmap& buffer, const std::vector<TRect>& rects) override {
+    if (!FWindow) return;
+    SDL_Surface* s = SDL_GetWindowSurface(FWindow);
+    if (!s) return;
+    std::vector<SDL_Rect> out;
+    const TRect limit = TRect{0, 0, s->w, s->h}.Intersect({0, 0, buffer.Width(), buffer.Height()});
+    SDL_LockSurface(s);
+    for (const TRect& r0 : rects) {
+      const TRect r = r0.Intersect(limit);
+      if (r.IsEmpty()) continue;
+      auto* dst = static_cast<std::uint8_t*>(s->pixels) + std::size_t(r.Top) * std::size_t(s->pitch) +
+                  std::size_t(r.Left) * 4;
+      // Our pixels are XRGB8888, the window surface's usual format on X11.
+      SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, buffer.ScanLine(r.Top) + r.Left,
+                        buffer.Width() * 4, s->format->format, dst, s->pitch);
+      out.push_back({r.Left, r.Top, r.Width(), r.Height()});
+    }
+    SDL_UnlockSurface(s);
+    if (!out.empty()) SDL_UpdateWindowSurfaceRects(FWindow, out.data(), int(out.size()));
+  }
+
+  void RestoreAndRaise() override {
+    if (!FWindow) return;
+    if (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(FWindow);
+    SDL_RaiseWindow(FWindow);
+  }
+
+  int FTempId = 0;
+
+ private:
+  void Create() {
+    if (FWindow) return;
+    const int x = FPlaced ? FBounds.Left : int(SDL_WINDOWPOS_UNDEFINED);
+    const int y = FPlaced ? FBounds.Top : int(SDL_WINDOWPOS_UNDEFINED);
+    FWindow = SDL_CreateWindow(FTitle.c_str(), x, y, std::max(FBounds.Width(), 1), std::max(FBounds.Height(), 1),
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
+    if (FHitTest) SDL_SetWindowHitTest(FWindow, HitTestThunk, this);
+  }
+
+  static SDL_HitTestResult HitTestThunk(SDL_Window*, const SDL_Point* p, void* self) {
+    auto* w = static_cast<TSdlWindow*>(self);
+    return w->FHitTest && w->FHitTest(p->x, p->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+  }
+
+  SDL_Window* FWindow = nullptr;
+  std::string FTitle;
+  TRect FBounds;
+  bool FPlaced = false;
+  THitTest FHitTest;
+};
+
+TShiftState ShiftOf(Uint16 mod) {
+  TShiftState s = 0;
+  if (mod & KMOD_SHIFT) s |= ssShift;
+  if (mod & KMOD_CTRL) s |= ssCtrl;
+  if (mod & KMOD_ALT) s |= ssAlt;
+  return s;
+}
+
+TMouseButton ButtonOf(Uint8 b) {
+  return b == SDL_BUTTON_RIGHT ? TMouseButton::mbRight : b == SDL_BUTTON_MIDDLE ? TMouseButton::mbMiddle
+                                                                                : TMouseButton::mbLeft;
+}
+
+class TSdlBackend : public TBackend {
+ public:
+  TSdlBackend() {
+    // The window surface goes to the X server by shared memory, with no OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    SDL_StartTextInput();
+  }
+  ~TSdlBackend() override { SDL_Quit(); }
+
+  std::unique_ptr<TNativeWindow> CreateNativeWindow() override { return std::make_unique<TSdlWindow>(); }
+
+  std::int64_t NowMs() override { return std::int64_t(SDL_GetTicks64()); }
+
+  TSize ScreenSize() override {
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(0, &m) != 0) return {1024, 768};
+    return {m.w, m.h};
+  }
+
+  bool WaitEvent(TInputEvent& event, std::int64_t deadline) override {
+    for (;;) {
+      SDL_Event e;
+      int got;
+      if (deadline < 0) {
+        got = SDL_WaitEvent(&e);
+      } else {
+        const std::int64_t wait = deadline - NowMs();
+        got = wait <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, int(std::min<std::int64_t>(wait, 1 << 30)));
+      }
+      if (!got) return false;
+      if (Translate(e, event)) return true;
+      if (deadline >= 0 && NowMs() >= deadline) return false;
+    }
+  }
+
+ private:
+  static bool Translate(const SDL_Event& e, TInputEvent& out) {
+    out = TInputEvent{};
+    switch (e.type) {
+      case SDL_KEYDOWN:
+        out.Kind = TEventKind::KeyDown;
+        out.WindowId = int(e.key.windowID);
+        out.Key = ScancodeToVirtualKey(e.key.keysym.scancode, e.key.keysym.mod & KMOD_NUM);
+        out.Shift = ShiftOf(e.key.keysym.mod);
+        return out.Key != 0;
+      case SDL_TEXTINPUT:
+        out.Kind = TEventKind::Text;
+        out.WindowId = int(e.text.windowID);
+        out.Text = Utf8ToCp1252(e.text.text);
+        return !out.Text.empty();
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.Kind = e.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
+        out.WindowId = int(e.button.windowID);
+        out.X = e.button.x;
+        out.Y = e.button.y;
+        out.Button = ButtonOf(e.button.button);
+        out.Shift = ShiftOf(SDL_GetModState());
+        return true;
+      case SDL_MOUSEMOTION:
+        out.Kind = TEventKind::MouseMove;
+        out.WindowId = int(e.motion.windowID);
+        out.X = e.motion.x;
+        out.Y = e.motion.y;
+        return true;
+      case SDL_MOUSEWHEEL:
+        out.Kind = TEventKind::MouseWheel;
+        out.WindowId = int(e.wheel.windowID);
+        out.Wheel = e.wheel.y;
+        return true;
+      case SDL_WINDOWEVENT:
+        out.WindowId = int(e.window.windowID);
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: out.Kind = TEventKind::Close; return true;
+          case SDL_WINDOWEVENT_EXPOSED: out.Kind = TEventKind::Expose; return true;
+          case SDL_WINDOWEVENT_MOVED:
+            out.Kind = TEventKind::Moved;
+            out.X = e.window.data1;
+            out.Y = e.window.data2;
+            return true;
+          default: return false;
+        }
+      case SDL_QUIT:  // the session is ending, or the process was asked to stop
+        out.Kind = TEventKind::Quit;
+        return true;
+      default: return false;
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }
