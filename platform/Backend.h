@@ -13,6 +13,8 @@
 enum class TEventKind { KeyDown, Text, MouseDown, MouseUp, MouseMove, MouseWheel, Close, Moved, Expose, Quit };
 
 struct TInputEvent {
+  TInputEvent() = default;
+  TInputEvent(TEventKind kind) : Kind(kind) {}  // NOLINT: events are often just their kind
   TEventKind Kind = TEventKind::Expose;
   int WindowId = 0;
   std::uint16_t Key = 0;   // virtual-key code

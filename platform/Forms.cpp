@@ -206,7 +206,15 @@ void TForm::Update() {
     TCanvas canvas(FBuffer, {0, 0}, area);
     canvas.Brush.Color = Color;
     canvas.FillRect(area);
-    if (OnPaint) Application->Dispatch(this, [&] { OnPaint(*this); });
+    if (OnPaint) {
+      // The form's own canvas is held to the invalid area while it paints, so
+      // what lies outside (a game drawn square by square) stays as it is.
+      TCanvas& own = Canvas();
+      const TRect keep = own.ClipRect();
+      own.SetView({0, 0}, area);
+      Application->Dispatch(this, [&] { OnPaint(*this); });
+      own.SetView({0, 0}, keep);
+    }
     PaintTree(*this, area);
     if (FDropped) {
       TCanvas top(FBuffer);

@@ -44,6 +44,8 @@ class TForm : public TControl {
   void Close();
   bool CloseQuery();
   bool Showing() const { return FShowing; }
+  // Gives the window the shape of CreateRoundRectRgn(0, 0, W - 1, H - 1, corner, corner).
+  void SetRoundShape(int corner) { FNative->SetRoundShape(Width() - 1, Height() - 1, corner); }
 
   TBitmap& Buffer() { return FBuffer; }
   TControl* ActiveControl() const { return FActive; }
