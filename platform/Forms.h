@@ -46,6 +46,8 @@ class TForm : public TControl {
   bool Showing() const { return FShowing; }
   // Gives the window the shape of CreateRoundRectRgn(0, 0, W - 1, H - 1, corner, corner).
   void SetRoundShape(int corner) { FNative->SetRoundShape(Width() - 1, Height() - 1, corner); }
+  // Shows the window again if it was minimised and asks for it to come to the front.
+  void RestoreAndRaise() { FNative->RestoreAndRaise(); }
 
   TBitmap& Buffer() { return FBuffer; }
   TControl* ActiveControl() const { return FActive; }
@@ -117,6 +119,9 @@ class TApplication {
   // Shows the main form and runs the loop until the application is terminated.
   void Run(TForm& mainForm);
   void Terminate() { FTerminated = true; }
+  // After the loop has ended: lets the windows' last steps still show a dialog
+  // (a failed save is reported, not swallowed by the ending loop).
+  void ContinueForShutdown() { FTerminated = false; }
   bool Terminated() const { return FTerminated; }
   // Handles everything that is waiting, without waiting for more.
   void ProcessMessages();

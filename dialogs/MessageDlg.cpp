@@ -1,0 +1,118 @@
+#include "dialogs/MessageDlg.h"
+
+#include "platform/MulDiv.h"
+
+namespace {
+const char* const ButtonCaptions[4] = {"Yes", "No", "OK", "Cancel"};
+const int ButtonResults[4] = {mrYes, mrNo, mrOk, mrCancel};
+constexpr int TitleStrip = 20;
+
+// The window the dialog measures itself against and stands over. While the main
+// window is still being created there is none yet: then the window being created
+// (the first form there is) gives the wrap width, and the dialog is centred on
+// the screen.
+struct TAnchor {
+  TRect Area;
+  bool Placed;
+};
+TAnchor MainAnchor() {
+  if (TForm* m = Application->MainForm) return {m->BoundsRect(), true};
+  const TSize screen = Application->ScreenSize();
+  const int w = Application->Forms().empty() ? 446 : Application->Forms().front()->Width();
+  const int h = Application->Forms().empty() ? 439 : Application->Forms().front()->Height();
+  return {Bounds((screen.cx - w) / 2, (screen.cy - h) / 2, w, h), false};
+}
+}  // namespace
+
+void AverageCharSize(TCanvas& canvas, TSize& size) {
+  const TSize all = canvas.TextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  size = {all.cx / 52, all.cy};
+}
+
+TfmMessageDlg::TfmMessageDlg() : TfmBaseForm("fmMessageDlg") {
+  SetClientSize(325, 134);
+  SetCaption("");
+  OnCloseQuery = [this](TControl& s, bool& c) { FormCloseQuery(s, c); };
+  OnKeyDown = [this](TControl& s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+}
+
+void TfmMessageDlg::FormKeyDown(TControl&, std::uint16_t& key, TShiftState) {
+  int answer;
+  switch (key) {
+    case 13: answer = mrOk; break;
+    case 27: answer = mrCancel; break;
+    case 'N': answer = mrNo; break;
+    case 'Y': answer = mrYes; break;
+    default: return;
+  }
+  Tag = answer;
+  ButtonClick(*this);
+}
+
+void TfmMessageDlg::FormCloseQuery(TControl&, bool& canClose) {
+  canClose = false;
+  for (const auto& b : Buttons)
+    if (b->Tag == ModalResult) canClose = true;
+}
+
+void TfmMessageDlg::ButtonClick(TControl& sender) { ModalResult = sender.Tag; }
+
+void TfmMessageDlg::Panel1MouseDown(TControl& sender, TMouseButton, TShiftState, int, int) {
+  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvLowered);
+}
+
+void TfmMessageDlg::Panel1MouseUp(TControl& sender, TMouseButton, TShiftState, int, int) {
+  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvRaised);
+}
+
+int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButtons buttons) {
+  auto dlg = std::make_unique<TfmMessageDlg>();
+  dlg->DoCreate();
+  dlg->SetCaption(caption);
+
+  TCanvas& canvas = dlg->Canvas();
+  canvas.Font = dlg->Font;
+  TSize ch;
+  AverageCharSize(canvas, ch);
+  const int hMargin = MulDiv(5, ch.cx, 4), vMargin = MulDiv(3, ch.cy, 8), vSpacing = MulDiv(3, ch.cy, 8);
+  const int bWidth = MulDiv(30, ch.cx, 4), bHeight = MulDiv(8, ch.cy, 8), bSpacing = MulDiv(2, ch.cx, 4);
+
+  const TAnchor main = MainAnchor();
+  TRect textRect{0, 0, main.Area.Width(), 0};
+  canvas.DrawText(text, textRect, DT_CALCRECT | DT_WORDBREAK);
+  const int TW = textRect.Right, TH = textRect.Bottom;
+
+  int n = 0;
+  for (int bit = 0; bit < 4; ++bit) n += (buttons >> bit) & 1;
+  const int BT = n > 0 ? n * bWidth + (n - 1) * bSpacing : 0;
+
+  const int width = IMax(TW, BT) + 2 * hMargin;
+  const int height = TH + bHeight + vSpacing + 2 * vMargin + TitleStrip;
+  dlg->SetBounds(main.Area.Left + (main.Area.Width() - width) / 2, main.Area.Top + (main.Area.Height() - height) / 3,
+                 width, height);
+
+  dlg->Message = std::make_unique<TLabel>(dlg.get(), "Message");
+  dlg->Message->AutoSize = false;
+  dlg->Message->WordWrap = true;
+  dlg->Message->SetCaption(text);
+  dlg->Message->SetBounds(hMargin, vMargin + TitleStrip, TW, TH);
+
+  int x = (width - BT) / 2;
+  const int top = TH + vMargin + vSpacing + TitleStrip;
+  for (int bit = 0; bit < 4; ++bit) {
+    if (!((buttons >> bit) & 1)) continue;
+    auto b = std::make_unique<TPanel>(dlg.get(), ButtonCaptions[bit]);
+    b->SetCaption(ButtonCaptions[bit]);
+    b->Color = clMaroon;
+    b->Tag = ButtonResults[bit];
+    b->Cursor = TCursor::crHandPoint;
+    TfmMessageDlg* d = dlg.get();
+    b->OnClick = [d](TControl& s) { d->ButtonClick(s); };
+    b->OnMouseDown = [d](TControl& s, TMouseButton mb, TShiftState sh, int px, int py) { d->Panel1MouseDown(s, mb, sh, px, py); };
+    b->OnMouseUp = [d](TControl& s, TMouseButton mb, TShiftState sh, int px, int py) { d->Panel1MouseUp(s, mb, sh, px, py); };
+    b->SetBounds(x, top, bWidth, bHeight);
+    dlg->Buttons.push_back(std::move(b));
+    x += bWidth + bSpacing;
+  }
+  return dlg->ShowModal();
+}

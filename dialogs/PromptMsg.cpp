@@ -1,0 +1,56 @@
+#include "dialogs/PromptMsg.h"
+
+#include "platform/Layout.h"
+
+namespace {
+const TLayoutRow PromptLayout[] = {
+    {"lMessage", 8, 28, 88, 22, "lMessage"},
+    {"eInput", 8, 52, 220, 30, nullptr},
+    {"pOK", 26, 89, 85, 23, "OK"},
+    {"pCancel", 126, 89, 85, 23, "Cancel"},
+};
+}  // namespace
+
+TfmPromptMsg::TfmPromptMsg() : TfmBaseForm("fmPromptMsg") {
+  SetClientSize(234, 122);
+  SetCaption("Prompt");
+  ApplyLayout(*this, PromptLayout);
+  eInput.Color = clBlack;
+  eInput.MaxLength = 12;
+  eInput.AutoSelect = false;
+  eInput.TabOrder = 0;
+  for (TPanel* p : {&pOK, &pCancel}) {
+    p->Color = clMaroon;
+    p->Cursor = TCursor::crHandPoint;
+  }
+  pOK.OnClick = [this](TControl& s) { pOKClick(s); };
+  pCancel.OnClick = [this](TControl& s) { pCancelClick(s); };
+  OnKeyDown = [this](TControl& s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+  OnCloseQuery = [this](TControl& s, bool& c) { FormCloseQuery(s, c); };
+}
+
+void TfmPromptMsg::pOKClick(TControl&) { ModalResult = mrOk; }
+void TfmPromptMsg::pCancelClick(TControl&) { ModalResult = mrCancel; }
+
+void TfmPromptMsg::FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState) {
+  if (key == 13) pOKClick(sender);
+  if (key == 27) pCancelClick(sender);
+}
+
+void TfmPromptMsg::FormCloseQuery(TControl&, bool& canClose) {
+  canClose = ModalResult == mrOk || ModalResult == mrCancel;
+}
+
+bool InputPrompt(TForm* owner, const std::string& prompt, std::string& text) {
+  auto dlg = std::make_unique<TfmPromptMsg>();
+  dlg->DoCreate();
+  dlg->lMessage.SetCaption(prompt);
+  dlg->eInput.SetText(text);
+  dlg->eInput.SetSelStart(int(dlg->eInput.Text().size()));
+  if (owner)
+    dlg->SetBounds(owner->Left() + (owner->Width() - dlg->Width()) / 2,
+                   owner->Top() + (owner->Height() - dlg->Height()) / 3, dlg->Width(), dlg->Height());
+  const int result = dlg->ShowModal();
+  text = dlg->eInput.Text();
+  return result == mrOk;
+}

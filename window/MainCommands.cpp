@@ -1,0 +1,92 @@
+// The commands around a game: new game, key configuration, pause, About and
+// quit; the end of a game with the name prompt; and the error handler.
+#include "dialogs/Config.h"
+#include "dialogs/MessageDlg.h"
+#include "dialogs/PromptMsg.h"
+#include "window/MainPlumbo.h"
+
+namespace {
+const char* const AboutText =
+    "Plumbo - falling blocks, free to play and share\r"
+    "Version ";
+const char* const Credits =
+    "Made by the Plumbo team\r"
+    "Drawn with SDL2, SDL2_ttf and fontconfig";
+}  // namespace
+
+void TfmMainPlumbo::Halted(const std::function<void()>& dialog) {
+  const bool paused = FEngine->FPaused;
+  FEngine->FPaused = true;
+  dialog();
+  FEngine->FPaused = paused;
+  Resume();
+}
+
+void TfmMainPlumbo::pNewGameClick(TControl&) {
+  bool paused = FEngine->FPaused;
+  FEngine->FPaused = true;
+  if (FEngine->FGameOver || SkinMessageDlg("confirm", "New game?", mbYesNo) == mrYes) {
+    GameEnded();  // the score of a game in progress may still enter the table
+    lGameOver.Hide();
+    lPaused.Hide();
+    FEngine->NewGame();
+    paused = false;
+  }
+  FEngine->FPaused = paused;
+  Resume();
+}
+
+void TfmMainPlumbo::pConfigClick(TControl&) {
+  // On OK the dialog has written the new keys into FKeys; they act from the next key.
+  Halted([this] { EditKeys(this, FKeys); });
+}
+
+void TfmMainPlumbo::pPauseClick(TControl&) {
+  if (FEngine->FGameOver) return;
+  FEngine->FPaused = !FEngine->FPaused;
+  lPaused.SetVisible(FEngine->FPaused);
+  if (!FEngine->FPaused) Resume();
+}
+
+void TfmMainPlumbo::pAboutClick(TControl&) {
+  Halted([] { SkinMessageDlg("about", std::string(AboutText) + GetExeVersion() + "\r\r" + Credits, mbOK); });
+}
+
+void TfmMainPlumbo::pQuitClick(TControl&) { Close(); }
+
+void TfmMainPlumbo::FormCloseQuery(TControl&, bool& canClose) {
+  if (!FEngine) return;
+  const bool paused = FEngine->FPaused;
+  FEngine->FPaused = true;
+  canClose = SkinMessageDlg("confirm", "Really quit?", mbYesNo) == mrYes;
+  if (canClose) GameEnded();  // a running game ends as if it were over
+  FEngine->FPaused = paused;
+}
+
+void TfmMainPlumbo::GameEnded() {
+  lGameOver.Show();
+  if (!FEngine->FGameOver && FHighScore->Qualifies(FEngine->FScore) &&
+      InputPrompt(this, "Enter your name", FPlayerName)) {
+    FHighScore->Insert(FPlayerName, FEngine->FScore);
+    FillHighScores();
+  }
+}
+
+void TfmMainPlumbo::pNewGameMouseDown(TControl& sender, TMouseButton, TShiftState, int, int) {
+  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvLowered);
+}
+
+void TfmMainPlumbo::pNewGameMouseUp(TControl& sender, TMouseButton, TShiftState, int, int) {
+  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvRaised);
+}
+
+void TfmMainPlumbo::AppException(TControl*, const Exception& e) {
+  // The engine may not exist yet when creation itself fails.
+  const bool engine = bool(FEngine);
+  const bool paused = engine && FEngine->FPaused;
+  if (engine) FEngine->FPaused = true;
+  if (SkinMessageDlg("error", e.Message() + "\rDo you want to terminate the application?", mbOKCancel) == mrOk)
+    Application->Terminate();
+  if (engine) FEngine->FPaused = paused;
+  Resume();
+}

@@ -1,0 +1,210 @@
+#include "window/MainPlumbo.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "assets/Tiles.h"
+#include "dialogs/MessageDlg.h"
+#include "dialogs/PromptMsg.h"
+#include "engine/Blocks.h"
+#include "platform/Layout.h"
+#include "window/SingleInstance.h"
+
+namespace {
+
+const TLayoutRow MainLayout[] = {
+    {"lScore", 267, 29, 66, 22, "Score:"},
+    {"lLevel", 267, 49, 66, 22, "Level:"},
+    {"lLines", 267, 69, 66, 22, "Lines:"},
+    {"lbHighScores", 176, 204, 260, 224, nullptr},
+    {"pBucket", 8, 24, 162, 403, ""},
+    {"pbBucket", 1, 1, 160, 401, nullptr},
+    {"lPaused", 36, 100, 98, 27, "Paused!"},
+    {"lGameOver", 11, 100, 140, 27, "Game Over!"},
+    {"pNext", 180, 24, 66, 66, ""},
+    {"NextPaintBox", 1, 1, 64, 64, nullptr},
+    {"pNewGame", 180, 107, 133, 22, "F1 New game"},
+    {"pConfig", 318, 107, 117, 22, "F2 Config"},
+    {"pPause", 260, 137, 109, 22, "F3 Pause"},
+    {"pAbout", 211, 167, 102, 22, "F4 About"},
+    {"pQuit", 318, 167, 92, 22, "F5 Quit"},
+};
+
+const TFont BigFont{"Courier New", 24, true, clWhite};
+
+std::string Format6(const char* label, std::int32_t value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s %6d", label, value);
+  return buf;
+}
+
+}  // namespace
+
+TfmMainPlumbo::TfmMainPlumbo(const std::string& settingsPath)
+    : TfmBaseForm("fmMainPlumbo"), FSettings(settingsPath) {
+  SetClientSize(446, 439);
+  SetCaption("Plumbo");
+  for (TLabel* l : {&lPaused, &lGameOver}) l->Font = BigFont;
+  ApplyLayout(*this, MainLayout);
+  lbHighScores.SetEnabled(false);
+  lbHighScores.Color = Color;
+  lbHighScores.ItemHeight = 22;
+  lbHighScores.OnDrawItem = [this](TControl& c, int i, const TRect& r, TOwnerDrawState s) {
+    lbHighScoresDrawItem(c, i, r, s);
+  };
+  for (TPanel* p : {&pBucket, &pNext}) {
+    p->BevelOuter = TBevelCut::bvLowered;
+    p->Color = Color;
+  }
+  lPaused.Hide();
+  lGameOver.Hide();
+  pbBucket.OnPaint = [this](TControl& s) { pbBucketPaint(s); };
+  NextPaintBox.OnPaint = [this](TControl& s) { NextPaintBoxPaint(s); };
+  MakeTileSet(ilBlocks);
+
+  const std::pair<TPanel*, void (TfmMainPlumbo::*)(TControl&)> commands[] = {
+      {&pNewGame, &TfmMainPlumbo::pNewGameClick}, {&pConfig, &TfmMainPlumbo::pConfigClick},
+      {&pPause, &TfmMainPlumbo::pPauseClick},     {&pAbout, &TfmMainPlumbo::pAboutClick},
+      {&pQuit, &TfmMainPlumbo::pQuitClick}};
+  for (auto [panel, command] : commands) {
+    panel->Color = clMaroon;
+    panel->Cursor = TCursor::crHandPoint;
+    panel->OnClick = [this, command = command](TControl& s) { (this->*command)(s); };
+    panel->OnMouseDown = [this](TControl& s, TMouseButton b, TShiftState sh, int x, int y) {
+      pNewGameMouseDown(s, b, sh, x, y);
+    };
+    panel->OnMouseUp = [this](TControl& s, TMouseButton b, TShiftState sh, int x, int y) {
+      pNewGameMouseUp(s, b, sh, x, y);
+    };
+  }
+
+  tTimer.Interval = 50;
+  tTimer.OnTimer = [this](TTimer& t) { tTimerTimer(t); };
+  OnCreate = [this](TControl& s) { FormCreate(s); };
+  OnDestroy = [this](TControl& s) { FormDestroy(s); };
+  OnKeyDown = [this](TControl& s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+  OnCloseQuery = [this](TControl& s, bool& c) { FormCloseQuery(s, c); };
+}
+
+TfmMainPlumbo::~TfmMainPlumbo() {
+  tTimer.SetEnabled(false);
+  RemoveRestoreHandler();
+}
+
+void TfmMainPlumbo::FormCreate(TControl& sender) {
+  TfmBaseForm::FormCreate(sender);
+  RandomizePieces(std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
+  InstallRestoreHandler(*this);
+  Application->OnException = [this](TControl* s, const Exception& e) { AppException(s, e); };
+  pbBucket.Opaque = true;
+  FEngine = std::make_unique<TPlumbo>(pbBucket.Canvas(), NextPaintBox.Canvas(), ilBlocks);
+  FEngine->OnChange = [this](TPlumbo& e) { UpdateStatus(e); };
+  FEngine->OnGameOver = [this](TPlumbo&) { GameEnded(); };
+  FEngine->OnLine = [](TPlumbo&) {};
+  UpdateStatus(*FEngine);
+  FHighScore = std::make_unique<THighScore>();
+  try {
+    LoadSettings();
+  } catch (const Exception& e) {
+    // The file could not be read: say so, and go on with what was read and the
+    // defaults for the rest. The file is kept aside before the next save.
+    AppException(this, e);
+    FillHighScores();
+  }
+  lbHighScores.SetItemIndex(0);
+  FTickCount = 0;
+  tTimer.SetEnabled(true);
+}
+
+void TfmMainPlumbo::FormDestroy(TControl&) {
+  SaveSettings();
+  FHighScore.reset();
+  FEngine.reset();
+  RemoveRestoreHandler();
+}
+
+void TfmMainPlumbo::FormKeyDown(TControl&, std::uint16_t& key, TShiftState shift) {
+  if (shift != 0) return;
+  switch (key) {
+    case VK_F1: pNewGameClick(*this); return;
+    case VK_F2: pConfigClick(*this); return;
+    case VK_F3: pPauseClick(*this); return;
+    case VK_F4: pAboutClick(*this); return;
+    case VK_F5: Close(); return;
+    default: break;
+  }
+  if (!FEngine) return;
+  if (key == FKeys.FastDown)
+    FEngine->StepDown();
+  else if (key == FKeys.Left)
+    FEngine->MoveLeft();
+  else if (key == FKeys.Rotate)
+    FEngine->Rotate();
+  else if (key == FKeys.Right)
+    FEngine->MoveRight();
+  else if (key == FKeys.Drop)
+    FEngine->Drop();
+}
+
+void TfmMainPlumbo::tTimerTimer(TTimer&) {
+  ++FTickCount;
+  if (FEngine && FTickCount > 10 - FEngine->FLevel) {
+    FTickCount = 0;
+    FEngine->StepDown();
+  }
+}
+
+void TfmMainPlumbo::pbBucketPaint(TControl&) {
+  if (FEngine) FEngine->DrawBucket();
+}
+
+void TfmMainPlumbo::NextPaintBoxPaint(TControl&) {
+  if (FEngine) FEngine->DrawNext();
+}
+
+void TfmMainPlumbo::UpdateStatus(TPlumbo& sender) {
+  lScore.SetCaption(Format6("Score:", sender.FScore));
+  lLevel.SetCaption(Format6("Level:", sender.FLevel));
+  lLines.SetCaption(Format6("Lines:", sender.FLines));
+}
+
+void TfmMainPlumbo::FillHighScores() {
+  lbHighScores.ClearItems();
+  // A table short of ten shows what it has; one of more shows the first ten.
+  for (int i = 0; i < std::min(FHighScore->Count(), HighScoreRows); ++i)
+    lbHighScores.Items.AddObject(FHighScore->Names(i), FHighScore->Scores(i));
+  lbHighScores.Invalidate();
+}
+
+void TfmMainPlumbo::lbHighScoresDrawItem(TControl&, int index, const TRect& rect, TOwnerDrawState state) {
+  TCanvas& canvas = lbHighScores.Canvas();
+  canvas.Font = lbHighScores.Font;
+  canvas.Font.Color = state.Selected ? clLime : clWhite;
+  canvas.Brush.Color = state.Selected ? clMaroon : clBlack;
+  canvas.Brush.Style = TBrushStyle::bsSolid;
+  canvas.FillRect(rect);
+  if (index >= lbHighScores.Items.Count()) return;
+  char line[300];
+  std::snprintf(line, sizeof line, "%2d. %s", index + 1, lbHighScores.Items[index].c_str());
+  canvas.TextOut(rect.Left + 2, rect.Top, line);
+  char score[16];
+  std::snprintf(score, sizeof score, "%.6d", lbHighScores.Items.Objects(index));
+  const int w = canvas.TextWidth("000000");
+  canvas.TextOut(rect.Right - w - 2, rect.Top, score);
+}
+
+void TfmMainPlumbo::Resume() {
+  if (!FEngine) return;
+  FEngine->StepDown();
+  FEngine->StepDown();
+}
+
+void TfmMainPlumbo::LoadSettings() {
+  TSettingsTarget target{FPlayerName, FKeys, *FHighScore,
+                         [this](std::int32_t top) { SetBounds(Left(), top, Width(), Height()); },
+                         [this](std::int32_t left) { SetBounds(left, Top(), Width(), Height()); }};
+  FSettings.Load(target);
+  FillHighScores();
+}
+
+void TfmMainPlumbo::SaveSettings() { FSettings.Save({FPlayerName, FKeys, *FHighScore, Top(), Left()}); }

@@ -1,0 +1,81 @@
+#pragma once
+// TfmMainPlumbo: the main window, where the game is put together. It holds the
+// bucket and preview surfaces and the tile set, owns the engine and the score
+// table, runs the gravity clock, turns keys into moves and commands, and reads
+// and writes the settings file.
+#include <memory>
+#include <string>
+
+#include "dialogs/BaseForm.h"
+#include "engine/Plumbo.h"
+#include "platform/ImageList.h"
+#include "storage/HighScore.h"
+#include "storage/KeyBindings.h"
+#include "storage/SettingsFile.h"
+
+class TfmMainPlumbo : public TfmBaseForm {
+ public:
+  // The settings file lives at settingsPath (beside the executable in the game).
+  explicit TfmMainPlumbo(const std::string& settingsPath);
+  ~TfmMainPlumbo() override;
+
+  // Handlers.
+  void FormCreate(TControl& sender);
+  void FormDestroy(TControl& sender);
+  void FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState shift);
+  void FormCloseQuery(TControl& sender, bool& canClose);
+  void tTimerTimer(TTimer& sender);
+  void pbBucketPaint(TControl& sender);
+  void NextPaintBoxPaint(TControl& sender);
+  void lbHighScoresDrawItem(TControl& control, int index, const TRect& rect, TOwnerDrawState state);
+
+  // The commands.
+  void pNewGameClick(TControl& sender);
+  void pConfigClick(TControl& sender);
+  void pPauseClick(TControl& sender);
+  void pAboutClick(TControl& sender);
+  void pQuitClick(TControl& sender);
+  void pNewGameMouseDown(TControl& sender, TMouseButton button, TShiftState shift, int x, int y);
+  void pNewGameMouseUp(TControl& sender, TMouseButton button, TShiftState shift, int x, int y);
+  void GameEnded();
+  void AppException(TControl* sender, const Exception& e);
+
+  // Operations.
+  void UpdateStatus(TPlumbo& sender);
+  void FillHighScores();
+  void Resume();
+  void LoadSettings();
+  void SaveSettings();
+
+  // Controls, parents before the controls they hold.
+  TTimer tTimer;
+  TLabel lScore{this, "lScore"};
+  TLabel lLevel{this, "lLevel"};
+  TListBox lbHighScores{this, "lbHighScores"};
+  TLabel lLines{this, "lLines"};
+  TPanel pBucket{this, "pBucket"};
+  TPaintBox pbBucket{&pBucket, "pbBucket"};
+  TImageList ilBlocks{16, 16};
+  TPanel pNext{this, "pNext"};
+  TPaintBox NextPaintBox{&pNext, "NextPaintBox"};
+  TPanel pConfig{this, "pConfig"};
+  TPanel pNewGame{this, "pNewGame"};
+  TPanel pAbout{this, "pAbout"};
+  TPanel pQuit{this, "pQuit"};
+  TPanel pPause{this, "pPause"};
+  TLabel lPaused{&pBucket, "lPaused"};
+  TLabel lGameOver{&pBucket, "lGameOver"};
+
+  // State, readable by tests.
+  std::unique_ptr<TPlumbo> FEngine;
+  std::unique_ptr<THighScore> FHighScore;
+  TKeyBindings FKeys{0, 0, 0, 0, 0, 0};
+  std::string FPlayerName;
+  std::int32_t FTickCount = 0;
+  TSettingsFile FSettings;
+
+ private:
+  // Runs a dialog with play halted: the engine's pause flag is remembered, set
+  // while the dialog is open, and put back afterwards (then Resume).
+  void Halted(const std::function<void()>& dialog);
+};

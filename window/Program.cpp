@@ -1,0 +1,19 @@
+#include "window/Program.h"
+
+#include "dialogs/BaseForm.h"
+#include "window/MainPlumbo.h"
+
+void RunPlumbo(const std::string& settingsPath) {
+  Application->Title = "Plumbo";
+  auto main = std::make_unique<TfmMainPlumbo>(settingsPath);
+  main->DoCreate();
+  // Only a finished creation makes it the main window.
+  Application->MainForm = main.get();
+  Application->Run(*main);
+  // The program ends: the main window saves the settings on its way out. A
+  // failure to save is still shown to the player before the program ends.
+  Application->ContinueForShutdown();
+  main->DoDestroy();
+  main.reset();
+  FreeBackgroundBitmap();
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The game from the application object on: creates the main window, runs the
+// loop, and takes the window apart again. The entry (Main.cpp) decides first
+// whether this copy may run at all.
+#include <string>
+
+// Needs the application object; the settings file is settingsPath.
+void RunPlumbo(const std::string& settingsPath);
