@@ -13,14 +13,18 @@ constexpr int TitleStrip = 20;
 // the screen.
 struct TAnchor {
   TRect Area;
-  bool Placed;
+  bool Placed;  // a real window, not the screen's middle
 };
-TAnchor MainAnchor() {
+TAnchor MainAnchor(const TForm& dialog) {
   if (TForm* m = Application->MainForm) return {m->BoundsRect(), true};
+  TSize size{446, 439};  // the main window's designed size
+  for (TForm* f : Application->Forms())
+    if (f != &dialog) {
+      size = {f->Width(), f->Height()};
+      break;
+    }
   const TSize screen = Application->ScreenSize();
-  const int w = Application->Forms().empty() ? 446 : Application->Forms().front()->Width();
-  const int h = Application->Forms().empty() ? 439 : Application->Forms().front()->Height();
-  return {Bounds((screen.cx - w) / 2, (screen.cy - h) / 2, w, h), false};
+  return {Bounds((screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2, size.cx, size.cy), false};
 }
 }  // namespace
 
@@ -77,7 +81,7 @@ int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButt
   const int hMargin = MulDiv(5, ch.cx, 4), vMargin = MulDiv(3, ch.cy, 8), vSpacing = MulDiv(3, ch.cy, 8);
   const int bWidth = MulDiv(30, ch.cx, 4), bHeight = MulDiv(8, ch.cy, 8), bSpacing = MulDiv(2, ch.cx, 4);
 
-  const TAnchor main = MainAnchor();
+  const TAnchor main = MainAnchor(*dlg);
   TRect textRect{0, 0, main.Area.Width(), 0};
   canvas.DrawText(text, textRect, DT_CALCRECT | DT_WORDBREAK);
   const int TW = textRect.Right, TH = textRect.Bottom;

@@ -112,8 +112,9 @@ void TSettingsFile::Load(TSettingsTarget& target) {
 
 void TSettingsFile::KeepAside() {
   for (int i = 0;; ++i) {
-    std::string name = FPath + ".unreadable";
-    if (i > 0) name += "." + std::to_string(i);
+    std::string name = FPath;
+    name.append(".unreadable");
+    if (i > 0) name.append(".").append(std::to_string(i));
     if (LinkFile(FPath, name)) {
       FKeptAside = name;
       FUnreadable = false;

@@ -11,10 +11,7 @@
 #include "engine/Blocks.h"
 #include "engine/Plumbo.h"
 
-// Lays cells straight into the bucket, so tests can start from any stack.
-struct TPlumboProbe {
-  static void SetCell(TPlumbo& e, int col, int row, std::int32_t v) { e.At(col, row) = v; }
-};
+#include "PlumboProbe.h"
 
 class EngineTest : public ::testing::Test {
  protected:

@@ -122,7 +122,7 @@ TEST(HighScore, EditedEntriesBecomeCheatersAfterTheOthers) {
 
 TEST(HighScore, TwelveEntriesAllLoadAndStayTwelve) {
   std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> entries;
-  for (int p = 0; p < 12; ++p) entries.emplace_back("P" + std::to_string(p), 1200 - 100 * p, 0);
+  for (int p = 0; p < 12; ++p) entries.emplace_back(std::string(1, 'P').append(std::to_string(p)), 1200 - 100 * p, 0);
   for (auto& [n, s, c] : entries) c = THighScore::CheckValue(n, s);
   THighScore t = Loaded(Block(entries));
   ASSERT_EQ(t.Count(), 12);

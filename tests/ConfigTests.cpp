@@ -1,0 +1,175 @@
+#include "GameHarness.h"
+#include "dialogs/Config.h"
+
+namespace {
+
+// The key dialog on its own, over no window, with the caller's keys.
+class KeyDialog : public ::testing::Test {
+ protected:
+  void Open(TKeyBindings k = TKeyBindings{}) {
+    keys = k;
+    h.Start([this] { result = EditKeys(nullptr, keys) ? 1 : 0; });
+    ASSERT_EQ(h.Focused()->Caption(), "config");
+  }
+  void TearDown() override { FreeBackgroundBitmap(); }
+  std::string Shown(const std::string& list) {
+    auto& c = h.Get<TComboBox>(list);
+    return c.ItemIndex() < 0 ? "" : c.Items[c.ItemIndex()];
+  }
+  // Chooses a row of a list as the player would: focus it by click, open, pick.
+  void Choose(const std::string& list, const std::string& row) {
+    auto& c = h.Get<TComboBox>(list);
+    int target = -1;
+    for (int i = 0; i < c.Items.Count(); ++i)
+      if (c.Items[i] == row) target = i;
+    ASSERT_GE(target, 0) << row;
+    h.Click(list);  // opens it
+    ASSERT_TRUE(c.DroppedDown());
+    h.Key(VK_HOME);
+    for (int i = 0; i < target; ++i) h.Key(VK_DOWN);
+    h.Key(VK_RETURN);
+    ASSERT_EQ(c.ItemIndex(), target);
+  }
+  THeadless stage;
+  TKeyBindings keys;
+  int result = -1;
+  THarness h{stage};  // last: the program stops before what it writes to goes away
+};
+
+TEST_F(KeyDialog, OpensWithTheBindingsSelectedAndThePresetListFocused) {
+  Open();
+  EXPECT_EQ(Shown("cbPreset"), "--------");
+  EXPECT_EQ(Shown("cbLeft"), "CRSR-LEFT");
+  EXPECT_EQ(Shown("cbRotateCCW"), "CRSR-UP");
+  EXPECT_EQ(Shown("cbRotateCW"), "<NO KEY>");
+  EXPECT_FALSE(h.Find("cbRotateCW")->Enabled());
+  EXPECT_EQ(Shown("cbRight"), "CRSR-RIGHT");
+  EXPECT_EQ(Shown("cbFastDown"), "CRSR-DOWN");
+  EXPECT_EQ(Shown("cbDrop"), "SPACE");
+  EXPECT_EQ(h.Focused()->ActiveControl(), h.Find("cbPreset"));
+  EXPECT_EQ(h.Get<TComboBox>("cbLeft").Items.Count(), 67);
+  // Tab skips the disabled list.
+  h.Key(VK_TAB);
+  h.Key(VK_TAB);
+  EXPECT_EQ(h.Focused()->ActiveControl(), h.Find("cbRotateCCW"));
+  h.Key(VK_ESCAPE);
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(KeyDialog, NumpadPresetByArrowKeysThenOk) {
+  Open();
+  for (int i = 0; i < 4; ++i) h.Key(VK_DOWN);  // the closed preset list follows the keys
+  EXPECT_EQ(Shown("cbPreset"), "NUMPAD");
+  EXPECT_EQ(Shown("cbLeft"), "NUMPAD 4");
+  EXPECT_EQ(Shown("cbRotateCCW"), "NUMPAD 5");
+  EXPECT_EQ(Shown("cbRight"), "NUMPAD 6");
+  EXPECT_EQ(Shown("cbFastDown"), "NUMPAD 2");
+  EXPECT_EQ(Shown("cbDrop"), "NUMPAD 0");
+  h.Click("pOK");
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(keys, (TKeyBindings{100, 101, 0, 102, 98, 96}));
+}
+
+TEST_F(KeyDialog, HandChoiceResetsThePresetListWithoutApplyingIt) {
+  Open();
+  for (int i = 0; i < 5; ++i) h.Key(VK_DOWN);
+  ASSERT_EQ(Shown("cbPreset"), "ALFA");
+  Choose("cbDrop", "A");
+  EXPECT_EQ(Shown("cbPreset"), "--------");
+  EXPECT_EQ(Shown("cbLeft"), "J");  // the preset's keys stay in the lists
+  h.Key(VK_RETURN);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(keys, (TKeyBindings{74, 75, 0, 76, 73, 65}));
+}
+
+TEST_F(KeyDialog, KeyUsedTwiceIsRefusedWithAWarning) {
+  Open(TKeyBindings{1, 2, 0, 3, 4, 5});  // codes in no row
+  for (int i = 0; i < 1; ++i) h.Key(VK_DOWN);
+  ASSERT_EQ(Shown("cbPreset"), "CURSOR 1");
+  Choose("cbLeft", "CRSR-DOWN");
+  h.Key(VK_RETURN);
+  ASSERT_EQ(h.Focused()->Caption(), "information");
+  EXPECT_EQ(h.Find("Message")->Caption(),
+            "You can't assign two or more actions to the same key! Please reconfigure.");
+  h.Key(VK_ESCAPE);  // the warning has only OK
+  EXPECT_EQ(h.Focused()->Caption(), "information");
+  h.Key(VK_RETURN);
+  EXPECT_EQ(h.Focused()->Caption(), "config");
+  EXPECT_EQ(result, -1);
+  h.Key(VK_ESCAPE);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(keys, (TKeyBindings{1, 2, 0, 3, 4, 5}));
+}
+
+struct NoKeyCase {
+  std::vector<std::string> lists;
+  bool accepted;
+};
+class NoKey : public KeyDialog, public ::testing::WithParamInterface<NoKeyCase> {};
+
+TEST_P(NoKey, OneListMayHaveNoKeyTwoMayNot) {
+  Open();
+  for (const std::string& l : GetParam().lists) Choose(l, "<NO KEY>");
+  h.Key(VK_RETURN);
+  if (GetParam().accepted) {
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(keys.Left, 0);
+  } else {
+    EXPECT_EQ(h.Focused()->Caption(), "information");
+    h.Key(VK_RETURN);
+    h.Key(VK_ESCAPE);
+    EXPECT_EQ(result, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftAndDrop, NoKey,
+                         ::testing::Values(NoKeyCase{{"cbLeft"}, true}, NoKeyCase{{"cbLeft", "cbDrop"}, false}));
+
+TEST_F(KeyDialog, UnknownCodeLeavesNoSelectionAndReadsBackAsNoKeyAtAll) {
+  Open(TKeyBindings{37, 38, 0, 39, 40, 999});
+  EXPECT_EQ(Shown("cbDrop"), "");
+  h.Key(VK_RETURN);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(keys.Drop, 65535);
+}
+
+TEST(KeyTables, NamesAndPresetsAsTheGameKnowsThem) {
+  EXPECT_EQ(KeyNames.size(), 67u);
+  EXPECT_STREQ(KeyNames[66].Name, "NUMPAD /");
+  EXPECT_EQ(KeyNames[66].Code, 111);
+  EXPECT_STREQ(KeyNames[52].Name, "NUMPAD 0");
+  std::set<int> codes;
+  for (const TKey& k : KeyNames) codes.insert(k.Code);
+  EXPECT_EQ(codes.size(), 67u);
+  EXPECT_STREQ(KeyPresets[3].Name, "Wendrik(c)");
+  EXPECT_EQ(KeyPresets[2].Codes[4], 13);
+}
+
+// Through the main window: F2, a preset, OK; the new keys play and are saved.
+TEST_F(GameTest, NewKeysDriveTheEngineAndAreSaved) {
+  Start({2});
+  h.Key(VK_F1);
+  h.Key(VK_F2);
+  ASSERT_EQ(DialogCaption(), "config");
+  for (int i = 0; i < 5; ++i) h.Key(VK_DOWN);  // ALFA
+  h.Key(VK_RETURN);
+  EXPECT_EQ(DialogCaption(), "");
+  EXPECT_EQ(Main()->FKeys.Left, 74);
+  const int col = Engine().Col();
+  h.Key('J');
+  EXPECT_EQ(Engine().Col(), col - 1);
+  h.Key(VK_LEFT);  // no longer bound
+  EXPECT_EQ(Engine().Col(), col - 1);
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_TRUE(h.Finished());
+  TSettingsFile f(SettingsFile());
+  std::string name;
+  TKeyBindings k;
+  THighScore t;
+  TSettingsTarget target{name, k, t, nullptr, nullptr};
+  f.Load(target);
+  EXPECT_EQ(k, (TKeyBindings{74, 75, 0, 76, 73, 32}));
+}
+
+}  // namespace

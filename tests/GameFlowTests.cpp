@@ -1,0 +1,421 @@
+#include "GameHarness.h"
+#include "PlumboProbe.h"
+#include "StreamHelpers.h"
+#include "dialogs/PromptMsg.h"
+#include "dialogs/MessageDlg.h"
+#include "platform/Streams.h"
+#include "storage/SettingsFile.h"
+
+namespace {
+
+enum { Square, Bar, S, Z, T, L, J };
+
+struct TSaved {
+  std::string name;
+  TKeyBindings keys;
+  THighScore table;
+  std::int32_t top = 0, left = 0;
+};
+TSaved ReadBack(const std::string& path) {
+  TSaved s;
+  TFileStream f(path, TFileMode::fmOpenRead);
+  TSettingsTarget t{s.name, s.keys, s.table, [&](std::int32_t v) { s.top = v; }, [&](std::int32_t v) { s.left = v; }};
+  ReadSettings(f, t);
+  return s;
+}
+
+TEST_F(GameTest, FirstStartShowsZeroesBlackBucketAndTheFirstRowHighlighted) {
+  Start();
+  TfmMainPlumbo& m = *Main();
+  EXPECT_EQ(m.lScore.Caption(), "Score:      0");
+  EXPECT_EQ(m.lLevel.Caption(), "Level:      0");
+  EXPECT_EQ(m.lLines.Caption(), "Lines:      0");
+  EXPECT_EQ(m.lbHighScores.ItemIndex(), 0);
+  EXPECT_EQ(m.lbHighScores.Items.Count(), 10);
+  EXPECT_EQ(m.Caption(), "Plumbo");
+  EXPECT_EQ(stage.Backend.Window(m.WindowId())->Title, "Plumbo");
+  // The bucket and the preview are black.
+  const TRect b = m.pbBucket.ScreenRect();
+  for (int y = b.Top; y < b.Top + 400; y += 7)
+    for (int x = b.Left; x < b.Left + 160; x += 5) ASSERT_EQ(m.Buffer().Color(x, y), clBlack) << x << "," << y;
+  // Bound keys and time do nothing before the first game.
+  h.Key(VK_SPACE);
+  h.Advance(2000);
+  EXPECT_TRUE(Engine().FGameOver);
+  EXPECT_EQ(Engine().FScore, 0);
+}
+
+TEST_F(GameTest, FirstRowOfTheScoreListIsDrawnHighlighted) {
+  Start();
+  TfmMainPlumbo& m = *Main();
+  const TRect l = m.lbHighScores.ScreenRect();
+  // Row 1: maroon background, lime text; row 2: black and white.
+  EXPECT_EQ(m.Buffer().Color(l.Left + 3, l.Top + 3), clMaroon);
+  EXPECT_EQ(m.Buffer().Color(l.Left + 3, l.Top + 2 + 22 + 1), clBlack);
+  int lime = 0, white = 0;
+  for (int y = l.Top + 2; y < l.Top + 2 + 44; ++y)
+    for (int x = l.Left + 2; x < l.Right - 2; ++x) {
+      lime += m.Buffer().Color(x, y) == clLime;
+      white += m.Buffer().Color(x, y) == clWhite;
+    }
+  EXPECT_GT(lime, 50);
+  EXPECT_GT(white, 50);
+}
+
+TEST_F(GameTest, F1StartsAtOnceAndAskesOnlyDuringAGame) {
+  Start({Square, T});
+  h.Key(VK_F1);
+  EXPECT_EQ(DialogCaption(), "");
+  EXPECT_FALSE(Engine().FGameOver);
+  EXPECT_EQ(Engine().Row(), 2);  // Resume's two steps
+  h.Key(VK_F3);
+  ASSERT_TRUE(Main()->lPaused.Visible());
+  h.Key(VK_F1);
+  ASSERT_EQ(DialogCaption(), "confirm");
+  EXPECT_EQ(DialogText(), "New game?");
+  h.Key('N');
+  EXPECT_EQ(DialogCaption(), "");
+  EXPECT_TRUE(Engine().FPaused);  // still paused, still showing it
+  EXPECT_TRUE(Main()->lPaused.Visible());
+  EXPECT_EQ(Engine().Row(), 2);
+}
+
+TEST_F(GameTest, PauseTwiceShowsAndHidesTheLabelAndStepsTwice) {
+  Start({Square});
+  h.Key(VK_F3);  // no game yet: nothing
+  EXPECT_FALSE(Main()->lPaused.Visible());
+  h.Key(VK_F1);
+  const int row = Engine().Row();
+  h.Key(VK_F3);
+  EXPECT_TRUE(Main()->lPaused.Visible());
+  h.Advance(3000);
+  EXPECT_EQ(Engine().Row(), row);
+  h.Key(VK_F3);
+  EXPECT_FALSE(Main()->lPaused.Visible());
+  EXPECT_EQ(Engine().Row(), row + 2);
+}
+
+TEST_F(GameTest, GravityFollowsTheLevel) {
+  Start({Square});
+  h.Key(VK_F1);
+  int row = Engine().Row();
+  h.Advance(5500);  // 110 ticks: ten steps of eleven at level 0
+  EXPECT_EQ(Engine().Row(), row + 10);
+  Engine().FLevel = 10;
+  row = Engine().Row();
+  h.Advance(500);  // every tick from level 10 on
+  EXPECT_EQ(Engine().Row(), row + 10);
+}
+
+TEST_F(GameTest, BoundKeysMoveThePieceAndModifiersAreIgnored) {
+  Start({T});
+  h.Key(VK_F1);
+  const int col = Engine().Col();
+  h.Key(VK_LEFT);
+  EXPECT_EQ(Engine().Col(), col - 1);
+  h.Key(VK_RIGHT, ssShift);
+  h.Key(VK_RIGHT, ssCtrl);
+  EXPECT_EQ(Engine().Col(), col - 1);
+  h.Key(VK_UP);
+  EXPECT_EQ(Engine().Rotation(), 1);
+  const int row = Engine().Row();
+  h.Key(VK_DOWN);
+  EXPECT_EQ(Engine().Row(), row + 1);
+  h.Key(VK_SPACE);
+  EXPECT_GT(Engine().FScore, 0);
+  EXPECT_EQ(Main()->lScore.Caption().substr(0, 7), "Score: ");
+}
+
+TEST_F(GameTest, GameOverWithAQualifyingScoreAsksForTheName) {
+  Start({Bar, Square, T});
+  h.Key(VK_F1);
+  TPlumboProbe::SetCell(Engine(), 4, 1, 'J');  // in the way of the next piece
+  Engine().FScore = 5000;
+  h.Key(VK_SPACE);
+  h.Key(VK_DOWN);  // locks; the square finds no room
+  ASSERT_EQ(DialogCaption(), "Prompt");
+  EXPECT_TRUE(Main()->lGameOver.Visible());
+  EXPECT_EQ(h.Find("lMessage")->Caption(), "Enter your name");
+  h.Type("Ann");
+  h.Key(VK_RETURN);
+  EXPECT_EQ(DialogCaption(), "");
+  EXPECT_TRUE(Engine().FGameOver);
+  EXPECT_EQ(Main()->FPlayerName, "Ann");
+  EXPECT_EQ(Main()->FHighScore->Names(5), "Ann");
+  EXPECT_EQ(Main()->lbHighScores.Items[5], "Ann");
+  EXPECT_EQ(Main()->lbHighScores.ItemIndex(), -1);  // refilled: nothing highlighted
+  // F1 after the end: no question, no second prompt for the same score.
+  h.Key(VK_F1);
+  EXPECT_EQ(DialogCaption(), "");
+  EXPECT_FALSE(Main()->lGameOver.Visible());
+}
+
+TEST_F(GameTest, CancelledPromptKeepsTheTypedNameButEntersNoScore) {
+  Start({Bar, Square});
+  h.Key(VK_F1);
+  TPlumboProbe::SetCell(Engine(), 4, 1, 'J');
+  Engine().FScore = 5000;
+  h.Key(VK_SPACE);
+  h.Key(VK_DOWN);
+  ASSERT_EQ(DialogCaption(), "Prompt");
+  h.Type("Zo\xEB");
+  h.Key(VK_ESCAPE);
+  EXPECT_EQ(Main()->FPlayerName, "Zo\xEB");
+  EXPECT_EQ(Main()->FHighScore->Names(5), "Quelp");
+}
+
+TEST_F(GameTest, ScoreBelowTheTableEndsWithoutAPrompt) {
+  Start({Bar, Square});
+  h.Key(VK_F1);
+  TPlumboProbe::SetCell(Engine(), 4, 1, 'J');
+  h.Key(VK_SPACE);
+  h.Key(VK_DOWN);
+  EXPECT_EQ(DialogCaption(), "");
+  EXPECT_TRUE(Main()->lGameOver.Visible());
+  EXPECT_TRUE(Engine().FGameOver);
+}
+
+TEST_F(GameTest, QuitDuringAGameEntersTheScoreAndSavesTheTable) {
+  Start({Square});
+  h.Key(VK_F1);
+  Engine().FScore = 7777;
+  h.Key(VK_F5);
+  ASSERT_EQ(DialogCaption(), "confirm");
+  EXPECT_EQ(DialogText(), "Really quit?");
+  h.Key('Y');
+  ASSERT_EQ(DialogCaption(), "Prompt");
+  h.Type("Bob");
+  h.Key(VK_RETURN);
+  EXPECT_TRUE(h.Finished());
+  const TSaved saved = ReadBack(SettingsFile());
+  EXPECT_EQ(saved.name, "Bob");
+  EXPECT_EQ(saved.table.Names(3), "Bob");
+  EXPECT_EQ(saved.table.Scores(3), 7777);
+}
+
+TEST_F(GameTest, QuitAnsweredNoGoesOnWithoutExtraSteps) {
+  Start({Square});
+  h.Key(VK_F1);
+  const int row = Engine().Row();
+  h.Click("pQuit");
+  ASSERT_EQ(DialogCaption(), "confirm");
+  h.Key('N');
+  EXPECT_FALSE(h.Finished());
+  EXPECT_EQ(Engine().Row(), row);
+  EXPECT_FALSE(Engine().FPaused);
+}
+
+TEST_F(GameTest, ReallyQuitDialogHasTheWorkedExampleSizes) {
+  Start();
+  h.Key(VK_F5);
+  TForm* d = h.Focused();
+  ASSERT_EQ(d->Caption(), "confirm");
+  EXPECT_EQ(d->Width(), 200);
+  EXPECT_EQ(d->Height(), 88);
+  EXPECT_EQ(h.Find("Message")->BoundsRect(), Bounds(14, 28, 132, 22));
+  EXPECT_EQ(h.Find("Yes")->BoundsRect(), Bounds(14, 58, 83, 22));
+  EXPECT_EQ(h.Find("No")->BoundsRect(), Bounds(103, 58, 83, 22));
+  TfmMainPlumbo& m = *Main();
+  EXPECT_EQ(d->Left(), m.Left() + (446 - 200) / 2);
+  EXPECT_EQ(d->Top(), m.Top() + (439 - 88) / 3);
+  EXPECT_EQ(stage.Backend.Window(d->WindowId())->Title, "confirm");
+  h.Key(VK_RETURN);  // not an answer this dialog offers
+  EXPECT_EQ(DialogCaption(), "confirm");
+  h.Key('N');
+}
+
+TEST_F(GameTest, AboutShowsTheVersionAndResumes) {
+  Start({Square});
+  h.Key(VK_F1);
+  const int row = Engine().Row();
+  h.Key(VK_F4);
+  ASSERT_EQ(DialogCaption(), "about");
+  EXPECT_NE(DialogText().find("\rVersion 1.0.1.903\r\r"), std::string::npos);
+  EXPECT_EQ(DialogText().rfind("Plumbo", 0), 0u);
+  h.Advance(2000);  // halted while it is open
+  EXPECT_EQ(Engine().Row(), row);
+  h.Key(VK_RETURN);
+  EXPECT_EQ(Engine().Row(), row + 2);
+}
+
+TEST_F(GameTest, PanelStaysPressedWhileItsDialogIsOpenAndClickNeedsTheReleaseOverIt) {
+  Start();
+  h.MouseDown("pAbout");
+  EXPECT_EQ(Main()->pAbout.BevelOuter, TBevelCut::bvLowered);
+  // Released off the panel: no command, raised again.
+  h.MouseUpAt(5, 300);
+  EXPECT_EQ(DialogCaption(), "");
+  EXPECT_EQ(Main()->pAbout.BevelOuter, TBevelCut::bvRaised);
+  h.MouseDown("pAbout");
+  const TRect r = Main()->pAbout.ScreenRect();
+  h.MouseUpAt(r.Left + 5, r.Top + 5);
+  ASSERT_EQ(DialogCaption(), "about");
+  EXPECT_EQ(Main()->pAbout.BevelOuter, TBevelCut::bvLowered);
+  h.Key(VK_RETURN);
+  EXPECT_EQ(Main()->pAbout.BevelOuter, TBevelCut::bvRaised);
+}
+
+TEST_F(GameTest, UnreadableSettingsAreReportedKeptAndTheGameStillRuns) {
+  WriteAll(SettingsFile(), {1, 6, 9, '[', 'p'});
+  Start();
+  ASSERT_EQ(DialogCaption(), "error");
+  EXPECT_EQ(DialogText(), "Stream read error\rDo you want to terminate the application?");
+  h.Key(VK_ESCAPE);  // go on
+  EXPECT_EQ(Main()->lbHighScores.Items.Count(), 10);
+  EXPECT_EQ(Main()->FKeys, TKeyBindings{});
+  h.Key(VK_F1);
+  h.Advance(1100);
+  EXPECT_GT(Engine().Row(), 2);  // the timer runs
+}
+
+TEST_F(GameTest, ErrorAnsweredOkEndsTheProgramAndTheFileIsWritten) {
+  const Bytes damaged = {1, 6, 9, '[', 'p'};
+  WriteAll(SettingsFile(), damaged);
+  Start();
+  ASSERT_EQ(DialogCaption(), "error");
+  h.Key(VK_RETURN);
+  EXPECT_TRUE(h.Finished());
+  EXPECT_EQ(ReadBack(SettingsFile()).table.Count(), 10);
+  EXPECT_EQ(ReadAll(SettingsFile() + ".unreadable"), damaged);
+}
+
+TEST_F(GameTest, WindowPositionComesBackAtTheNextStart) {
+  {
+    TSaved s;
+    s.table.SetDefaults();
+    TFileStream f(SettingsFile(), TFileMode::fmCreate);
+    WriteSettings(f, {"Cy", TKeyBindings{65, 87, 0, 68, 83, 32}, s.table, 123, 321});
+  }
+  Start();
+  EXPECT_EQ(Main()->Top(), 123);
+  EXPECT_EQ(Main()->Left(), 321);
+  EXPECT_EQ(Main()->FKeys.Left, 65);
+  EXPECT_EQ(Main()->FPlayerName, "Cy");
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_TRUE(h.Finished());
+  const TSaved saved = ReadBack(SettingsFile());
+  EXPECT_EQ(saved.top, 123);
+  EXPECT_EQ(saved.left, 321);
+  EXPECT_EQ(saved.keys.Left, 65);
+}
+
+// The message dialog on its own: which keys answer which button sets.
+struct DialogKeyCase {
+  TDlgButtons buttons;
+  std::uint16_t key;
+  TShiftState shift;
+  int result;  // -1: the dialog stays open
+};
+class DialogKeys : public ::testing::TestWithParam<DialogKeyCase> {};
+
+TEST_P(DialogKeys, OnlyOfferedAnswersCloseTheDialog) {
+  THeadless stage;
+  int result = -1;
+  THarness h(stage);  // last, so the program stops before what it writes to goes away
+  h.Start([&] { result = SkinMessageDlg("confirm", "Question?", GetParam().buttons); });
+  if (GetParam().key)
+    h.Key(GetParam().key, GetParam().shift);
+  else
+    h.CloseWindow();
+  EXPECT_EQ(result, GetParam().result);
+  EXPECT_EQ(h.Finished(), GetParam().result != -1);
+  FreeBackgroundBitmap();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ButtonSets, DialogKeys,
+    ::testing::Values(DialogKeyCase{mbYesNo, VK_RETURN, 0, -1}, DialogKeyCase{mbYesNo, VK_ESCAPE, 0, -1},
+                      DialogKeyCase{mbYesNo, 'Y', ssShift, mrYes}, DialogKeyCase{mbYesNo, 'N', ssShift, mrNo},
+                      DialogKeyCase{mbYesNo, 0, 0, -1}, DialogKeyCase{mbOK, VK_RETURN, 0, mrOk},
+                      DialogKeyCase{mbOK, VK_ESCAPE, 0, -1}, DialogKeyCase{mbOK, 'Y', 0, -1},
+                      DialogKeyCase{mbOK, 0, 0, -1}, DialogKeyCase{mbOK, VK_F4, ssAlt, -1},
+                      DialogKeyCase{mbOKCancel, VK_RETURN, 0, mrOk},
+                      DialogKeyCase{mbOKCancel, VK_ESCAPE, 0, mrCancel},
+                      DialogKeyCase{mbOKCancel, 0, 0, mrCancel}, DialogKeyCase{mbOKCancel, VK_F4, ssAlt, mrCancel}));
+
+TEST(MessageDialog, TwoLongWordsWrapAndOneWiderWordWidensTheDialog) {
+  // Two words each wider than half the main window take two lines; one word
+  // wider than the main window makes the dialog wider than it.
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(25, 'a') + " " + std::string(25, 'b'), std::string(25, 'b')},
+      {std::string(50, 'w'), std::string(50, 'w')},
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.first;
+    THeadless stage;
+    TBitmap scratch(1, 1);
+    TCanvas measure(scratch);
+    const int lines = text.find(' ') == std::string::npos ? 1 : 2;
+    const TSize size{measure.TextWidth(c.second) + 28, 22 * lines + 66};
+    THarness h(stage);
+    h.Start([&] { SkinMessageDlg("x", text, mbOK); });
+    TForm* d = h.Focused();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Width(), size.cx);
+    EXPECT_EQ(d->Height(), size.cy);
+    // No main window: centred on the screen, measured against the designed width.
+    EXPECT_EQ(d->Left(), (1280 - 446) / 2 + (446 - size.cx) / 2) << d->Width();
+    h.Key(VK_RETURN);
+    EXPECT_TRUE(h.Finished());
+    FreeBackgroundBitmap();
+  }
+}
+
+// The name prompt over a window at (100, 100).
+class NamePrompt : public ::testing::Test {
+ protected:
+  void Open(const std::string& prefilled) {
+    text = prefilled;
+    owner.SetBounds(100, 100, 446, 439);
+    h.Start([this] { result = InputPrompt(&owner, "Enter your name", text) ? 1 : 0; });
+  }
+  void TearDown() override { FreeBackgroundBitmap(); }
+  THeadless stage;
+  TfmBaseForm owner{"fmOwner"};
+  std::string text;
+  int result = -1;
+  THarness h{stage};  // last: the program stops before what it writes to goes away
+};
+
+TEST_F(NamePrompt, StandsOverItsOwnerWithTheCaretAfterThePrefilledName) {
+  Open("Alice");
+  TForm* p = h.Focused();
+  ASSERT_EQ(p->Caption(), "Prompt");
+  EXPECT_EQ(p->Left(), 206);
+  EXPECT_EQ(p->Top(), 205);
+  auto& edit = h.Get<TEdit>("eInput");
+  EXPECT_EQ(p->ActiveControl(), &edit);
+  EXPECT_EQ(edit.SelStart(), 5);
+  EXPECT_EQ(edit.SelLength(), 0);
+  h.Key(VK_RETURN);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(text, "Alice");
+}
+
+TEST_F(NamePrompt, TwentyCharactersStayWholeAndNoMoreCanBeTyped) {
+  Open(std::string(20, 'q'));
+  h.Type("r");
+  h.Key(VK_ESCAPE);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(text, std::string(20, 'q'));
+}
+
+TEST_F(NamePrompt, EmptyNameIsAcceptedAndTheSystemCloseIsCancel) {
+  Open("Bo");
+  h.Key(VK_BACK);
+  h.Key(VK_BACK);
+  h.Key(VK_RETURN);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(NamePrompt, SystemCloseCancelsButKeepsTheEdit) {
+  Open("Bo");
+  h.Type("b");
+  h.CloseWindow();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(text, "Bob");
+}
+
+}  // namespace
