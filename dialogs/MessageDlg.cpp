@@ -13,10 +13,9 @@ constexpr int TitleStrip = 20;
 // the screen.
 struct TAnchor {
   TRect Area;
-  bool Placed;  // a real window, not the screen's middle
 };
 TAnchor MainAnchor(const TForm& dialog) {
-  if (TForm* m = Application->MainForm) return {m->BoundsRect(), true};
+  if (TForm* m = Application->MainForm) return {m->BoundsRect()};
   TSize size{446, 439};  // the main window's designed size
   for (TForm* f : Application->Forms())
     if (f != &dialog) {
@@ -24,7 +23,7 @@ TAnchor MainAnchor(const TForm& dialog) {
       break;
     }
   const TSize screen = Application->ScreenSize();
-  return {Bounds((screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2, size.cx, size.cy), false};
+  return {Bounds((screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2, size.cx, size.cy)};
 }
 }  // namespace
 
