@@ -45,6 +45,8 @@ class TNativeWindow {
   virtual void Present(const TBitmap& buffer, const std::vector<TRect>& rects) = 0;
   // Shows a minimised window again and asks for it to be brought to the front.
   virtual void RestoreAndRaise() = 0;
+  // Gives the window the keyboard focus (when the dialog over it has gone).
+  virtual void Focus() = 0;
 };
 
 class TBackend {

@@ -446,6 +446,9 @@ int TApplication::RunModal(TForm& form) {
   }
   FModal.erase(std::remove(FModal.begin(), FModal.end(), &form), FModal.end());
   form.Hide();
+  // The window under the dialog gets the keyboard back, as the system would
+  // give it to a dialog's owner.
+  if (TForm* below = ModalForm() ? ModalForm() : MainForm; below && below->Showing()) below->Focus();
   return result;
 }
 

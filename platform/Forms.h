@@ -48,6 +48,7 @@ class TForm : public TControl {
   void SetRoundShape(int corner) { FNative->SetRoundShape(Width() - 1, Height() - 1, corner); }
   // Shows the window again if it was minimised and asks for it to come to the front.
   void RestoreAndRaise() { FNative->RestoreAndRaise(); }
+  void Focus() { FNative->Focus(); }
 
   TBitmap& Buffer() { return FBuffer; }
   TControl* ActiveControl() const { return FActive; }

@@ -25,6 +25,7 @@ class THeadlessWindow : public TNativeWindow {
   void SetHitTest(THitTest hitTest) override { HitTest = std::move(hitTest); }
   void Present(const TBitmap& buffer, const std::vector<TRect>& rects) override;
   void RestoreAndRaise() override;
+  void Focus() override { Show(); }
 
   std::string Title;
   TRect Area;  // place and size on the virtual screen

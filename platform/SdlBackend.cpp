@@ -87,6 +87,12 @@ class TSdlWindow : public TNativeWindow {
     if (!out.empty()) SDL_UpdateWindowSurfaceRects(FWindow, out.data(), int(out.size()));
   }
 
+  void Focus() override {
+    if (!FWindow) return;
+    SDL_RaiseWindow(FWindow);
+    SDL_SetWindowInputFocus(FWindow);
+  }
+
   void RestoreAndRaise() override {
     if (!FWindow) return;
     if (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(FWindow);

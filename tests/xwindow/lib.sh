@@ -1,0 +1,83 @@
+# Helpers for driving the real program in a real X window: a private Xvfb, a
+# private one-copy directory, and a scratch directory per test.
+#   source lib.sh PLUMBO NAME
+set -euo pipefail
+PLUMBO=$(readlink -f "$1")
+NAME=$2
+OUT=${OUT:-$PWD}
+WORK=$(mktemp -d)
+export XDG_RUNTIME_DIR=$WORK/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir "$WORK/game"
+cp "$PLUMBO" "$WORK/game/plumbo"
+GAME=$WORK/game
+
+# A display of our own, so tests can run side by side.
+exec 5> >(cat > "$WORK/display")
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -1 "$WORK/display")
+
+cleanup() {
+  local rc=$?
+  if [ $rc -ne 0 ]; then
+    import -window root "$OUT/$NAME-failed.png" 2>/dev/null || true
+    echo "$NAME: failed; screenshot in $OUT/$NAME-failed.png" >&2
+  fi
+  pkill -P $$ plumbo 2>/dev/null || true
+  kill "$XVFB" 2>/dev/null || true
+  rm -rf "$WORK"
+  exit $rc
+}
+trap cleanup EXIT
+
+fail() { echo "$NAME: $*" >&2; exit 1; }
+
+# Starts the game; sets GAME_PID.
+start_game() {
+  (cd "$GAME" && exec ./plumbo) &
+  GAME_PID=$!
+}
+
+# Waits for a visible window with exactly this title; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  fail "no window \"$1\""
+}
+
+# Waits until no visible window has this title.
+wait_gone() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "window \"$1\" stays"
+}
+
+keys() {
+  for k in "$@"; do xdotool key "$k"; sleep 0.08; done
+}
+
+# Waits for a child process to end and checks its exit code (not in a
+# subshell: only the parent can collect it).
+expect_exit() {
+  local pid=$1 want=$2 rc=0
+  for _ in $(seq 200); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" || rc=$?
+      [ "$rc" = "$want" ] || fail "process $pid ended with $rc, not $want"
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "process $pid does not end"
+}
+
+# The bytes of a file as hex, for looking for stored values.
+hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
