@@ -1,5 +1,7 @@
 #include "dialogs/BaseForm.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -31,20 +33,36 @@ void MakeBackground(int width, int height) {
   Background() = std::make_unique<TBitmap>(width, height);
   TBitmap& picture = *Background();
   const double radian = 0.017453292519943295769;
-  // The sine depends on the column only and the cosine on the row only; the
-  // products are the very terms of the formula, so the result is bit for bit
-  // the same as computing them per pixel.
-  std::vector<double> across(std::size_t(std::max(width, 0)));
-  for (int x = 0; x < width; ++x) across[std::size_t(x)] = 63.5 * std::sin(x * radian * 1.3);
+  // The sine depends on the column only and the cosine on the row only. With
+  // S = 63.5 sin and C = 63.5 cos the channels are (127 + S) - C, (127 - S) - C
+  // and (127 - S) + C: the formula's own operations in its own order, so the
+  // result is bit for bit that of computing every pixel afresh.
+  const std::size_t w = std::size_t(std::max(width, 0));
+  std::vector<double> plus(w + 1), minus(w + 1);
+  for (std::size_t x = 0; x < w; ++x) {
+    const double s = 63.5 * std::sin(double(x) * radian * 1.3);
+    plus[x] = 127 + s;
+    minus[x] = 127 - s;
+  }
   for (int y = 0; y < height; ++y) {
-    const double down = 63.5 * std::cos(y * radian * 1.5);
+    const double c = 63.5 * std::cos(y * radian * 1.5);
     std::uint32_t* row = picture.ScanLine(y);
-    for (int x = 0; x < width; ++x) {
-      const double s = across[std::size_t(x)];
-      // lrint rounds a value halfway between two integers to the even one.
-      const auto blue = std::uint32_t(std::lrint(127 + s - down));
-      const auto green = std::uint32_t(std::lrint(127 - s - down));
-      const auto red = std::uint32_t(std::lrint(127 - s + down));
+    const __m128d cc = _mm_set1_pd(c);
+    std::size_t x = 0;
+    // Two pixels at a time. The conversion rounds as the processor is set to,
+    // which is to the nearest integer with halves to the even one.
+    for (; x + 2 <= w; x += 2) {
+      const __m128d p = _mm_loadu_pd(&plus[x]), m = _mm_loadu_pd(&minus[x]);
+      const __m128i blue = _mm_cvtpd_epi32(_mm_sub_pd(p, cc));
+      const __m128i green = _mm_cvtpd_epi32(_mm_sub_pd(m, cc));
+      const __m128i red = _mm_cvtpd_epi32(_mm_add_pd(m, cc));
+      const __m128i pixels = _mm_or_si128(blue, _mm_or_si128(_mm_slli_epi32(green, 8), _mm_slli_epi32(red, 16)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), pixels);
+    }
+    for (; x < w; ++x) {
+      const auto blue = std::uint32_t(std::lrint(plus[x] - c));
+      const auto green = std::uint32_t(std::lrint(minus[x] - c));
+      const auto red = std::uint32_t(std::lrint(minus[x] + c));
       row[x] = blue + green * 256 + red * 65536;
     }
     if (Application) Application->ProcessMessages();

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "platform/Codepage.h"
 #include "platform/Errors.h"
@@ -85,22 +86,52 @@ TSize MeasureText(const TFont& font, const std::string& text) {
   return {w, h};
 }
 
+namespace {
+
+// The coverage of a rendered line of text: 0 to 255 per pixel.
+struct TCoverage {
+  int Width = 0, Height = 0;
+  std::vector<std::uint8_t> Alpha;
+};
+
+// The same few texts are drawn again and again (captions, score rows), so their
+// coverage is kept; the cache is emptied when it grows large.
+const TCoverage& Coverage(const TFont& font, const std::string& text) {
+  static std::map<std::tuple<std::string, int, bool, std::string>, TCoverage> cache;
+  auto key = std::make_tuple(font.Name, font.Height, font.Bold, text);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() > 512) cache.clear();
+  TCoverage cov;
+  const SDL_Color white{255, 255, 255, 255};
+  if (SDL_Surface* s = TTF_RenderUTF8_Blended(Face(font), Cp1252ToUtf8(text).c_str(), white)) {
+    SDL_LockSurface(s);
+    cov.Width = s->w;
+    cov.Height = s->h;
+    cov.Alpha.resize(std::size_t(s->w) * std::size_t(s->h));
+    for (int y = 0; y < s->h; ++y) {
+      const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                               std::size_t(y) * std::size_t(s->pitch));
+      for (int x = 0; x < s->w; ++x) cov.Alpha[std::size_t(y) * std::size_t(s->w) + std::size_t(x)] = std::uint8_t(src[x] >> 24);
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+  }
+  return cache.emplace(key, std::move(cov)).first->second;
+}
+
+}  // namespace
+
 void RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& font, const std::string& text) {
   if (text.empty()) return;
-  TTF_Font* f = Face(font);
-  const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = TTF_RenderUTF8_Blended(f, Cp1252ToUtf8(text).c_str(), white);
-  if (!s) return;
+  const TCoverage& cov = Coverage(font, text);
   const std::uint32_t colour = ColorToPixel(font.Color);
   const int cr = colour >> 16 & 0xFF, cg = colour >> 8 & 0xFF, cb = colour & 0xFF;
-  const TRect area = Bounds(x, y, s->w, s->h).Intersect(clip).Intersect({0, 0, target.Width(), target.Height()});
-  SDL_LockSurface(s);
+  const TRect area = Bounds(x, y, cov.Width, cov.Height).Intersect(clip).Intersect({0, 0, target.Width(), target.Height()});
   for (int ty = area.Top; ty < area.Bottom; ++ty) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                             std::size_t(ty - y) * std::size_t(s->pitch));
+    const std::uint8_t* src = cov.Alpha.data() + std::size_t(ty - y) * std::size_t(cov.Width);
     std::uint32_t* dst = target.ScanLine(ty);
     for (int tx = area.Left; tx < area.Right; ++tx) {
-      const std::uint32_t a = src[tx - x] >> 24;  // blended text: white with coverage in alpha
+      const std::uint32_t a = src[tx - x];
       if (a == 0) continue;
       const std::uint32_t d = dst[tx];
       const auto mix = [a](std::uint32_t fg, std::uint32_t bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
@@ -108,6 +139,4 @@ void RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& f
                 mix(std::uint32_t(cb), d & 0xFF);
     }
   }
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
 }

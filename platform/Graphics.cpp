@@ -95,6 +95,18 @@ void TCanvas::PlotPen(int x, int y, std::uint32_t pixel) {
 }
 
 void TCanvas::LineTo(int x, int y) {
+  // Level and upright lines are rectangles, the pen's width across.
+  if ((x == FPenPos.X || y == FPenPos.Y) && (x != FPenPos.X || y != FPenPos.Y)) {
+    const int w = std::max(Pen.Width, 1), h0 = w / 2;
+    TRect r = x == FPenPos.X ? TRect{x - h0, std::min(FPenPos.Y, y + 1), x - h0 + w, std::max(FPenPos.Y + 1, y)}
+                             : TRect{std::min(FPenPos.X, x + 1), y - h0, std::max(FPenPos.X + 1, x), y - h0 + w};
+    const TColor keep = Brush.Color;
+    Brush.Color = Pen.Color;
+    FillRect(r);
+    Brush.Color = keep;
+    FPenPos = {x, y};
+    return;
+  }
   // Bresenham from the pen position to (x, y), leaving out (x, y) itself.
   const std::uint32_t p = ColorToPixel(Pen.Color);
   int x0 = FPenPos.X, y0 = FPenPos.Y;

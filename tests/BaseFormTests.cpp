@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Harness.h"
 #include "dialogs/BaseForm.h"
 
@@ -22,6 +24,20 @@ TEST_F(BaseFormTest, BackgroundPixelsFollowTheWaveFormulaWithHalvesToEven) {
   const TBitmap& b = *BackgroundBitmap();
   for (const SampleCase& s : samples)
     EXPECT_EQ(b.Pixel(s.x, s.y), std::uint32_t(s.blue + s.green * 256 + s.red * 65536)) << s.x << "," << s.y;
+}
+
+TEST_F(BaseFormTest, WholePictureEqualsTheFormulaComputedPixelByPixel) {
+  MakeBackground(641, 439);  // an odd width takes the last column alone
+  const TBitmap& b = *BackgroundBitmap();
+  const double radian = 0.017453292519943295769;
+  for (int y = 0; y < 439; ++y)
+    for (int x = 0; x < 641; ++x) {
+      const double s = std::sin(x * radian * 1.3), c = std::cos(y * radian * 1.5);
+      const auto blue = std::uint32_t(std::nearbyint(127 + 63.5 * s - 63.5 * c));
+      const auto green = std::uint32_t(std::nearbyint(127 - 63.5 * s - 63.5 * c));
+      const auto red = std::uint32_t(std::nearbyint(127 - 63.5 * s + 63.5 * c));
+      ASSERT_EQ(b.Pixel(x, y), blue + green * 256 + red * 65536) << x << "," << y;
+    }
 }
 
 // A skinned window of a given size, made in a given screen.
