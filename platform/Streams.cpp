@@ -41,7 +41,7 @@ TFileStream::TFileStream(const std::string& path, TFileMode mode) {
     if (FHandle >= 0 && (::fstat(FHandle, &st) != 0 || S_ISDIR(st.st_mode))) Close();
     if (FHandle < 0) throw EFOpenError("Cannot open file " + path);
   } else {
-    FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (FHandle < 0) throw EFCreateError("Cannot create file " + path);
   }
 }
@@ -116,16 +116,4 @@ std::string ExtractFileDir(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return "";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string CreateTempFileBeside(const std::string& path) {
-  std::string name = path + ".XXXXXX";
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return "";
-  // mkostemp makes the file private; give it the mode a new file would get.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  ::close(fd);
-  return name;
 }

@@ -34,7 +34,7 @@ class TMemoryStream : public TStream {
 
 enum class TFileMode {
   fmOpenRead,  // an existing file, read only
-  fmCreate,    // created, or emptied if it exists, for reading and writing
+  fmCreate,    // created, or emptied if it exists, for reading and writing; never through a link
 };
 
 // A file on disk. Raises EFOpenError "Cannot open file %s" or EFCreateError
@@ -66,5 +66,3 @@ bool DeleteFile(const std::string& path);
 bool LinkFile(const std::string& path, const std::string& newName);
 bool SyncDirectory(const std::string& dir);
 std::string ExtractFileDir(const std::string& path);
-// A fresh empty file beside `path`, opened for writing; its name is returned.
-std::string CreateTempFileBeside(const std::string& path);

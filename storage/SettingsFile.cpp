@@ -1,6 +1,7 @@
 #include "storage/SettingsFile.h"
 
 #include <cerrno>
+#include <memory>
 
 #include "platform/Errors.h"
 #include "storage/ValueStream.h"
@@ -131,13 +132,19 @@ void TSettingsFile::Save(const TSettingsSource& source) {
     else
       FUnreadable = false;
   }
-  const std::string temp = CreateTempFileBeside(FPath);
-  if (temp.empty()) throw EFCreateError("Cannot create file " + FPath);
+  // Only one copy of the game runs, so one fixed name for the new file will do;
+  // one left behind by a crash is simply written over by the next save.
+  const std::string temp = FPath + ".saving";
+  std::unique_ptr<TFileStream> file;
   try {
-    TFileStream file(temp, TFileMode::fmCreate);
-    WriteSettings(file, source);
-    if (!file.Sync()) throw EWriteError("Stream write error");
-    file.Close();
+    file = std::make_unique<TFileStream>(temp, TFileMode::fmCreate);
+  } catch (const EFCreateError&) {
+    throw EFCreateError("Cannot create file " + FPath);  // the player knows this name
+  }
+  try {
+    WriteSettings(*file, source);
+    if (!file->Sync()) throw EWriteError("Stream write error");
+    file->Close();
     if (!RenameFile(temp, FPath)) throw EFCreateError("Cannot create file " + FPath);
   } catch (...) {
     DeleteFile(temp);

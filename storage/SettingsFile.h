@@ -38,8 +38,9 @@ void WriteSettings(TStream& stream, const TSettingsSource& source);
 std::string SettingsPath(const std::string& exePath);
 
 // Reads and writes the file at one path without ever losing what it held: a
-// save goes to a fresh file that replaces the old one only when complete, and a
-// file that could not be read is kept aside before the first save replaces it.
+// save goes to a new file beside it (plumbo.cfg.saving) that replaces the old
+// one only when complete and on disk, and a file that could not be read is kept
+// aside before the first save replaces it.
 class TSettingsFile {
  public:
   explicit TSettingsFile(std::string path) : FPath(std::move(path)) {}
