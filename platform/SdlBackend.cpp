@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "platform/Codepage.h"
@@ -145,6 +146,15 @@ class TSdlBackend : public TBackend {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    // Without a display SDL falls back to drawing nowhere; a game nobody can
+    // see would still hold the one-copy lock, so that is an error here.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+      SDL_Quit();
+      const char* display = std::getenv("DISPLAY");
+      throw Exception("Cannot open the display" + (display ? " " + std::string(display) : std::string()) +
+                      ": no X server answers there.");
+    }
     SDL_StartTextInput();
   }
   ~TSdlBackend() override { SDL_Quit(); }
