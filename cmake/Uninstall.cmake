@@ -1,0 +1,11 @@
+# Removes every file the last `cmake --install` of this build put in place.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing was installed from this build (no ${MANIFEST}).")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+foreach(f IN LISTS installed)
+  if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+    file(REMOVE "${f}")
+    message(STATUS "Removed ${f}")
+  endif()
+endforeach()
