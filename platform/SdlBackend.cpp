@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -10,7 +12,7 @@
 #include "platform/Errors.h"
 #include "platform/Keys.h"
 #include "platform/Region.h"
-#include "platform/X11Shape.h"
+#include "platform/X11Support.h"
 
 namespace {
 
@@ -155,6 +157,7 @@ class TSdlBackend : public TBackend {
       throw Exception("Cannot open the display" + (display ? " " + std::string(display) : std::string()) +
                       ": no X server answers there.");
     }
+    if (driver == "x11") SurviveXErrors();
     SDL_StartTextInput();
   }
   ~TSdlBackend() override { SDL_Quit(); }
@@ -172,20 +175,33 @@ class TSdlBackend : public TBackend {
   bool WaitEvent(TInputEvent& event, std::int64_t deadline) override {
     for (;;) {
       SDL_Event e;
-      int got;
-      if (deadline < 0) {
-        got = SDL_WaitEvent(&e);
-      } else {
-        const std::int64_t wait = deadline - NowMs();
-        got = wait <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, int(std::min<std::int64_t>(wait, 1 << 30)));
+      while (SDL_PollEvent(&e))
+        if (Translate(e, event)) return true;
+      const std::int64_t now = NowMs();
+      if (deadline >= 0 && now >= deadline) return false;
+      const std::int64_t wait = deadline < 0 ? -1 : std::min<std::int64_t>(deadline - now, 1 << 30);
+      // Sleep until the X server has something for us or the deadline comes:
+      // no polling, so an idle game costs nothing.
+      if (!FDisplay) FDisplay = AnyDisplay();
+      if (FDisplay) {
+        pollfd p{FlushDisplay(FDisplay), POLLIN, 0};
+        ::poll(&p, 1, int(wait));
+      } else if (SDL_WaitEventTimeout(&e, int(wait))) {
+        if (Translate(e, event)) return true;
       }
-      if (!got) return false;
-      if (Translate(e, event)) return true;
-      if (deadline >= 0 && NowMs() >= deadline) return false;
     }
   }
 
  private:
+  // The X connection, found through whichever window exists (all share it).
+  static void* AnyDisplay() {
+    for (Uint32 id = 1; id < 256; ++id)
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) return DisplayOf(w);
+    return nullptr;
+  }
+
+  void* FDisplay = nullptr;
+
   static bool Translate(const SDL_Event& e, TInputEvent& out) {
     out = TInputEvent{};
     switch (e.type) {

@@ -81,3 +81,28 @@ expect_exit() {
 
 # The bytes of a file as hex, for looking for stored values.
 hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
+
+# The filled cells of a grid on the screen: "col,row" per line. Crops the
+# window's area (W x H at X, Y), samples one pixel per 16 x 16 cell.
+cells() {
+  local win=$1 w=$2 h=$3 x=$4 y=$5
+  sleep 0.3  # let the last key's drawing reach the screen
+  import -window "$win" "$WORK/shot.png"
+  # Black is an empty cell; white is the text of a label over the bucket.
+  convert "$WORK/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -sample "$((w / 16))x$((h / 16))!" txt:- |
+    awk -F'[,: ]+' 'NR > 1 && $0 !~ /#000000|#FFFFFF/ { print $1 "," $2 }'
+}
+bucket_cells() { cells "$1" 160 400 9 25; }
+preview_cells() { cells "$1" 64 64 181 25; }
+
+# A shape as its cells moved to the top-left corner, for comparing places.
+normalise() {
+  awk -F, '{ x[NR] = $1; y[NR] = $2; if (NR == 1 || $1 < mx) mx = $1; if (NR == 1 || $2 < my) my = $2 }
+           END { for (i = 1; i <= NR; i++) print x[i] - mx "," y[i] - my }' | sort
+}
+
+# Clicks at a point of a window.
+click_at() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.15
+}

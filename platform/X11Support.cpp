@@ -1,4 +1,6 @@
-#include "platform/X11Shape.h"
+#include "platform/X11Support.h"
+
+#include <cstdio>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -19,4 +21,29 @@ bool ShapeWindow(SDL_Window* window, const std::vector<TSpan>& spans) {
                           ShapeSet, YXBanded);
   XFlush(d);
   return true;
+}
+
+namespace {
+int ReportXError(Display* display, XErrorEvent* e) {
+  char text[256] = "";
+  XGetErrorText(display, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "plumbo: X error ignored: %s (request %d, resource 0x%lx)\n", text, e->request_code,
+               e->resourceid);
+  return 0;
+}
+}  // namespace
+
+void SurviveXErrors() { XSetErrorHandler(ReportXError); }
+
+void* DisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+int FlushDisplay(void* display) {
+  Display* d = static_cast<Display*>(display);
+  XFlush(d);
+  return ConnectionNumber(d);
 }

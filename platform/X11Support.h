@@ -1,0 +1,23 @@
+#pragma once
+// What the game asks of X11 directly. Kept apart because X11's headers define
+// names (Expose, None, ...) that clash with ours.
+#include <vector>
+
+#include "platform/Region.h"
+
+struct SDL_Window;
+
+// False where the display is not X11 or has no shape support.
+bool ShapeWindow(SDL_Window* window, const std::vector<TSpan>& spans);
+
+// Xlib's own handler ends the process on any protocol error, such as a request
+// for a window the server has just destroyed. Such an error is reported on
+// standard error and otherwise ignored: no player should lose a game to it.
+void SurviveXErrors();
+
+// The X connection behind SDL's windows, to wait on it ourselves: SDL's own
+// waiting keeps a window to wake by a second connection, and a stale one of
+// those ends the process when SDL closes. Null where the display is not X11.
+void* DisplayOf(SDL_Window* window);
+// Sends what is queued for the server; the connection's file descriptor.
+int FlushDisplay(void* display);
