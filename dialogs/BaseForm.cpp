@@ -90,6 +90,11 @@ void DrawRoundFrame(TCanvas& canvas, const TRect& r, TColor lightColor, TColor d
   canvas.LineTo(L, T + h - c);                                           // left edge
 }
 
+void PlaceOver(TForm& dialog, const TRect& window) {
+  dialog.SetBounds(window.Left + (window.Width() - dialog.Width()) / 2,
+                   window.Top + (window.Height() - dialog.Height()) / 3, dialog.Width(), dialog.Height());
+}
+
 TfmBaseForm::TfmBaseForm(std::string name) : TForm(std::move(name)) {
   KeyPreview = true;
   Font = TFont{"Courier New", 19, true, clWhite};

@@ -23,6 +23,10 @@ void MakeBackground(int width, int height);
 // Frees the picture, as the end of the program does.
 void FreeBackgroundBitmap();
 
+// Places a dialog over a window: centred across it, and one third of the free
+// height below its top (both halves truncated toward zero).
+void PlaceOver(TForm& dialog, const TRect& window);
+
 class TfmBaseForm : public TForm {
  public:
   explicit TfmBaseForm(std::string name);

@@ -210,9 +210,7 @@ bool EditKeys(TForm* owner, TKeyBindings& keys) {
   dlg->DoCreate();
   dlg->FKeys = keys;
   dlg->FillKeyLists();
-  if (owner)
-    dlg->SetBounds(owner->Left() + (owner->Width() - dlg->Width()) / 2,
-                   owner->Top() + (owner->Height() - dlg->Height()) / 3, dlg->Width(), dlg->Height());
+  if (owner) PlaceOver(*dlg, owner->BoundsRect());
   const bool ok = dlg->ShowModal() == mrOk;
   if (ok) keys = dlg->FKeys;
   return ok;

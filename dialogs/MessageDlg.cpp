@@ -11,11 +11,8 @@ constexpr int TitleStrip = 20;
 // window is still being created there is none yet: then the window being created
 // (the first form there is) gives the wrap width, and the dialog is centred on
 // the screen.
-struct TAnchor {
-  TRect Area;
-};
-TAnchor MainAnchor(const TForm& dialog) {
-  if (TForm* m = Application->MainForm) return {m->BoundsRect()};
+TRect MainAnchor(const TForm& dialog) {
+  if (TForm* m = Application->MainForm) return m->BoundsRect();
   TSize size{446, 439};  // the main window's designed size
   for (TForm* f : Application->Forms())
     if (f != &dialog) {
@@ -23,7 +20,7 @@ TAnchor MainAnchor(const TForm& dialog) {
       break;
     }
   const TSize screen = Application->ScreenSize();
-  return {Bounds((screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2, size.cx, size.cy)};
+  return Bounds((screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2, size.cx, size.cy);
 }
 }  // namespace
 
@@ -80,8 +77,8 @@ int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButt
   const int hMargin = MulDiv(5, ch.cx, 4), vMargin = MulDiv(3, ch.cy, 8), vSpacing = MulDiv(3, ch.cy, 8);
   const int bWidth = MulDiv(30, ch.cx, 4), bHeight = MulDiv(8, ch.cy, 8), bSpacing = MulDiv(2, ch.cx, 4);
 
-  const TAnchor main = MainAnchor(*dlg);
-  TRect textRect{0, 0, main.Area.Width(), 0};
+  const TRect main = MainAnchor(*dlg);
+  TRect textRect{0, 0, main.Width(), 0};
   canvas.DrawText(text, textRect, DT_CALCRECT | DT_WORDBREAK);
   const int TW = textRect.Right, TH = textRect.Bottom;
 
@@ -91,8 +88,8 @@ int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButt
 
   const int width = IMax(TW, BT) + 2 * hMargin;
   const int height = TH + bHeight + vSpacing + 2 * vMargin + TitleStrip;
-  dlg->SetBounds(main.Area.Left + (main.Area.Width() - width) / 2, main.Area.Top + (main.Area.Height() - height) / 3,
-                 width, height);
+  dlg->SetClientSize(width, height);
+  PlaceOver(*dlg, main);
 
   dlg->Message = std::make_unique<TLabel>(dlg.get(), "Message");
   dlg->Message->AutoSize = false;

@@ -47,9 +47,7 @@ bool InputPrompt(TForm* owner, const std::string& prompt, std::string& text) {
   dlg->lMessage.SetCaption(prompt);
   dlg->eInput.SetText(text);
   dlg->eInput.SetSelStart(int(dlg->eInput.Text().size()));
-  if (owner)
-    dlg->SetBounds(owner->Left() + (owner->Width() - dlg->Width()) / 2,
-                   owner->Top() + (owner->Height() - dlg->Height()) / 3, dlg->Width(), dlg->Height());
+  if (owner) PlaceOver(*dlg, owner->BoundsRect());
   const int result = dlg->ShowModal();
   text = dlg->eInput.Text();
   return result == mrOk;

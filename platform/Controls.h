@@ -242,22 +242,25 @@ class TEdit : public TControl {
   int FSelLength = 0;
 };
 
-class TCheckBox : public TControl {
+// A control that is on or off: the check box and the radio button.
+class TToggle : public TControl {
  public:
   using TControl::TControl;
   bool Checked = false;
   bool IsWindowed() const override { return true; }
   bool CanFocus() const override { return Enabled() && Visible(); }
+};
+
+class TCheckBox : public TToggle {
+ public:
+  using TToggle::TToggle;
   void Paint(TCanvas& canvas) override;
   void Click() override;
 };
 
-class TRadioButton : public TControl {
+class TRadioButton : public TToggle {
  public:
-  using TControl::TControl;
-  bool Checked = false;
-  bool IsWindowed() const override { return true; }
-  bool CanFocus() const override { return Enabled() && Visible(); }
+  using TToggle::TToggle;
   void Paint(TCanvas& canvas) override;
   void Click() override;
 };
