@@ -42,6 +42,21 @@ const std::array<std::string_view, 112> PieceShapes = {
 };
 // clang-format on
 
+const std::array<TPieceCell, 4>& PieceCells(int piece, int rotation) {
+  static const auto cells = [] {
+    std::array<std::array<TPieceCell, 4>, PieceCount * 4> all{};
+    for (int p = 0; p < PieceCount; ++p)
+      for (int q = 0; q < 4; ++q) {
+        int n = 0;
+        for (int x = 0; x < 4; ++x)
+          for (int y = 0; y < 4; ++y)
+            if (const char c = ShapeCell(p, q, y, x); c != EmptyCell && n < 4) all[std::size_t(p * 4 + q)][std::size_t(n++)] = {x, y, c};
+      }
+    return all;
+  }();
+  return cells[std::size_t(piece * 4 + rotation)];
+}
+
 namespace {
 std::mt19937_64& Generator() {
   static std::mt19937_64 generator;

@@ -18,6 +18,14 @@ inline char ShapeCell(int piece, int rotation, int row, int col) {
   return PieceShapes[std::size_t(piece * 16 + row * 4 + rotation)][std::size_t(col)];
 }
 
+// The four squares of a piece in one rotation, column by column as the engine
+// walks them: box column, box row and tile character. Read off PieceShapes once.
+struct TPieceCell {
+  int X, Y;
+  char Tile;
+};
+const std::array<TPieceCell, 4>& PieceCells(int piece, int rotation);
+
 // Seeds the program's generator; the main window does this once, from the clock.
 void RandomizePieces(std::uint64_t seed);
 // A piece number 0..6, uniformly; repeats are as likely as anything else.

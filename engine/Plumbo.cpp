@@ -7,11 +7,7 @@ TPlumbo::TPlumbo(TCanvas& bucketBox, TCanvas& nextBox, const TImageList& images)
 
 template <class F>
 void TPlumbo::ForEachCell(int piece, int rotation, F&& f) {
-  for (int x = 0; x < 4; ++x)
-    for (int y = 0; y < 4; ++y) {
-      const char c = ShapeCell(piece, rotation, y, x);
-      if (c != EmptyCell) f(x, y, c);
-    }
+  for (const TPieceCell& cell : PieceCells(piece, rotation)) f(cell.X, cell.Y, cell.Tile);
 }
 
 void TPlumbo::StampPiece(int piece, int rotation, int col, int row, std::int32_t value) {

@@ -40,7 +40,11 @@ void TCanvas::FillRect(const TRect& r) {
   TRect t = ToTarget(r);
   if (t.IsEmpty()) return;
   const std::uint32_t p = ColorToPixel(Brush.Color);
-  for (int y = t.Top; y < t.Bottom; ++y) std::fill_n(FTarget.ScanLine(y) + t.Left, t.Width(), p);
+  if (t.Width() == 16) {  // a square of the bucket: a fill of known size
+    for (int y = t.Top; y < t.Bottom; ++y) std::fill_n(FTarget.ScanLine(y) + t.Left, 16, p);
+  } else {
+    for (int y = t.Top; y < t.Bottom; ++y) std::fill_n(FTarget.ScanLine(y) + t.Left, t.Width(), p);
+  }
   Changed(t);
 }
 
@@ -59,9 +63,15 @@ void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& sr
   if (t.IsEmpty()) return;
   const int sx = src.Left + (t.Left - FOrigin.X - dest.Left);
   const int sy = src.Top + (t.Top - FOrigin.Y - dest.Top);
-  for (int row = 0; row < t.Height(); ++row)
-    std::memcpy(FTarget.ScanLine(t.Top + row) + t.Left, source.ScanLine(sy + row) + sx,
-                std::size_t(t.Width()) * 4);
+  auto rows = [&](std::size_t bytes) {
+    for (int row = 0; row < t.Height(); ++row)
+      std::memcpy(FTarget.ScanLine(t.Top + row) + t.Left, source.ScanLine(sy + row) + sx, bytes);
+  };
+  // The game's tiles are 16 pixels wide: a copy of known size is a few moves.
+  if (t.Width() == 16)
+    rows(16 * 4);
+  else
+    rows(std::size_t(t.Width()) * 4);
   Changed(t);
 }
 
