@@ -7,11 +7,11 @@
 
 namespace {
 const char* const AboutText =
-    "Plumbo - falling blocks, free to play and share\r"
+    "Plumbo - a falling-block puzzle\r"
     "Version ";
 const char* const Credits =
     "Made by the Plumbo team\r"
-    "Drawn with SDL2, SDL2_ttf and fontconfig";
+    "Built on SDL2 and fontconfig";
 }  // namespace
 
 void TfmMainPlumbo::Halted(const std::function<void()>& dialog) {
