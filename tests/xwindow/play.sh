@@ -14,10 +14,15 @@ rows=$(echo "$falling" | cut -d, -f2 | sort -n | tail -1)
 [ "$rows" -le 5 ] || fail "the piece is not near the top: $falling"
 next=$(preview_cells "$win" | normalise)
 [ "$(echo "$next" | wc -l)" = 4 ] || fail "the preview has not four squares"
-keys F3
-keys Left
+keys F3 Left F3
 moved=$(bucket_cells "$win")
 [ "$moved" != "$falling" ] || fail "Left moved nothing"
+[ "$(echo "$moved" | cut -d, -f1 | sort -n | head -1)" -lt "$(echo "$falling" | cut -d, -f1 | sort -n | head -1)" ] ||
+  fail "Left did not move the piece left"
+keys F3 Up F3
+turned=$(bucket_cells "$win")
+[ "$(echo "$turned" | wc -l)" = 4 ] || fail "the turned piece has not four squares"
+keys F3
 keys space Down  # drop, and the next step locks it
 keys F3
 after=$(bucket_cells "$win")
