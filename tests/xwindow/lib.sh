@@ -18,6 +18,7 @@ Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -1 "$WORK/display")
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 cleanup() {
   local rc=$?
@@ -27,6 +28,7 @@ cleanup() {
   fi
   pkill -P $$ plumbo 2>/dev/null || true
   kill "$XVFB" 2>/dev/null || true
+  wait "$XVFB" 2>/dev/null || true  # gone for good before the next test takes a display
   rm -rf "$WORK"
   exit $rc
 }
