@@ -199,7 +199,10 @@ void TForm::PaintTree(TControl& parent, const TRect& area) {
 }
 
 void TForm::Update() {
-  if (!FShowing && FInvalid.IsEmpty()) return;
+  if (!FShowing) {  // painted whole when it is shown
+    FDrawn.clear();
+    return;
+  }
   if (!FInvalid.IsEmpty()) {
     const TRect area = FInvalid;
     FInvalid = {};
@@ -222,7 +225,7 @@ void TForm::Update() {
     }
     FDrawn.push_back(area);
   }
-  if (FShowing && !FDrawn.empty()) {
+  if (!FDrawn.empty()) {
     // Many small pieces are sent as their bounding box.
     if (FDrawn.size() > 32) {
       TRect all = FDrawn.front();
@@ -232,8 +235,8 @@ void TForm::Update() {
       FDrawn = {all};
     }
     FNative->Present(FBuffer, FDrawn);
-    FDrawn.clear();
   }
+  FDrawn.clear();
 }
 
 void TForm::KeyDownEvent(std::uint16_t key, TShiftState shift) {

@@ -11,11 +11,7 @@ TSize TCanvas::TextExtent(const std::string& text) const { return MeasureText(Fo
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   const TSize size = TextExtent(text);
   const TRect box = Bounds(x, y, size.cx, size.cy);
-  if (Brush.Style == TBrushStyle::bsSolid) {
-    TColor keep = Brush.Color;
-    FillRect(box);
-    Brush.Color = keep;
-  }
+  if (Brush.Style == TBrushStyle::bsSolid) FillRect(box);
   RenderText(FTarget, ToTarget(FClip), x + FOrigin.X, y + FOrigin.Y, Font, text);
   Changed(ToTarget(box));
 }

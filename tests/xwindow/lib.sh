@@ -85,14 +85,19 @@ expect_exit() {
 hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 
 # The filled cells of a grid on the screen: "col,row" per line. Crops the
-# window's area (W x H at X, Y), samples one pixel per 16 x 16 cell.
+# window's area (W x H at X, Y) and samples four pixels per 16 x 16 cell, so a
+# label's text over a square does not hide it.
 cells() {
   local win=$1 w=$2 h=$3 x=$4 y=$5
   sleep 0.3  # let the last key's drawing reach the screen
   import -window "$win" "$WORK/shot.png"
-  # Black is an empty cell; white is the text of a label over the bucket.
-  convert "$WORK/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -sample "$((w / 16))x$((h / 16))!" txt:- |
-    awk -F'[,: ]+' 'NR > 1 && $0 !~ /#000000|#FFFFFF/ { print $1 "," $2 }'
+  # A tile's colours all have one channel at 0 and another above it; black is an
+  # empty cell, and white or grey is the text of a label over the bucket.
+  convert "$WORK/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -sample "$((w / 8))x$((h / 8))!" txt:- |
+    awk -F'[(),: ]+' 'NR > 1 {
+      r = $3; g = $4; b = $5; lo = r; hi = r
+      if (g < lo) lo = g; if (b < lo) lo = b; if (g > hi) hi = g; if (b > hi) hi = b
+      if (lo == 0 && hi > 0) print int($1 / 2) "," int($2 / 2) }' | sort -u -t, -k2,2n -k1,1n
 }
 bucket_cells() { cells "$1" 160 400 9 25; }
 preview_cells() { cells "$1" 64 64 181 25; }

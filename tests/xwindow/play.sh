@@ -18,7 +18,7 @@ keys F3 Left F3
 moved=$(bucket_cells "$win")
 [ "$moved" != "$falling" ] || fail "Left moved nothing"
 [ "$(echo "$moved" | cut -d, -f1 | sort -n | head -1)" -lt "$(echo "$falling" | cut -d, -f1 | sort -n | head -1)" ] ||
-  fail "Left did not move the piece left"
+  fail "Left did not move the piece left: $(echo $falling) then $(echo $moved)"
 keys F3 Up F3
 turned=$(bucket_cells "$win")
 [ "$(echo "$turned" | wc -l)" = 4 ] || fail "the turned piece has not four squares"
