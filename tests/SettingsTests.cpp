@@ -53,16 +53,6 @@ THighScore Defaults() {
   return t;
 }
 
-template <class E>
-void ExpectError(const std::function<void()>& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(e.Message(), message);
-  }
-}
-
 TEST(SettingsBlocks, FirstRunFileIs257BytesExactly) {
   const Bytes b = Written("", TKeyBindings{}, Defaults(), 268, 550);
   EXPECT_EQ(b.size(), 257u);

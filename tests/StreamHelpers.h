@@ -1,6 +1,9 @@
 #pragma once
 // Streams and byte helpers for the storage tests.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,3 +41,14 @@ class TCountingStream : public TMemoryStream {
   int Reads = 0, Writes = 0;
   std::int64_t WriteLimit = -1;
 };
+
+// Runs f and expects it to raise E with exactly this message.
+template <class E>
+void ExpectError(const std::function<void()>& f, const std::string& message) {
+  try {
+    f();
+    ADD_FAILURE() << "no error, expected " << message;
+  } catch (const E& e) {
+    EXPECT_EQ(e.Message(), message);
+  }
+}

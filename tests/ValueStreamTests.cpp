@@ -67,24 +67,20 @@ TEST(ValueReader, ReadsBothStringForms) {
   }
 }
 
-void ExpectError(const std::function<void()>& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "no error, expected " << message;
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), message);
-  }
+// Every error of the reader is a read error.
+void ExpectReadError(const std::function<void()>& f, const std::string& message) {
+  ::ExpectError<EReadError>(f, message);
 }
 
 TEST(ValueReader, WrongTagIsTheValueErrorAndConsumesTheTag) {
   TMemoryStream s(B({2, 5, 6, 0}));
   TValueReader r(s);
-  ExpectError([&] { r.GetString(); }, "Invalid property value");
+  ExpectReadError([&] { r.GetString(); }, "Invalid property value");
   r.Flush();
   EXPECT_EQ(s.Position(), 1);
   TMemoryStream t(B({6, 0}));
   TValueReader r2(t);
-  ExpectError([&] { r2.GetInteger(); }, "Invalid property value");
+  ExpectReadError([&] { r2.GetInteger(); }, "Invalid property value");
 }
 
 struct SkipCase {
@@ -97,7 +93,7 @@ class StepOver : public ::testing::TestWithParam<SkipCase> {};
 TEST_P(StepOver, WrongValueAtAListMarkerIsSteppedOverWhole) {
   TMemoryStream s(GetParam().bytes + B({0x55}));
   TValueReader r(s);
-  ExpectError([&] { r.ExpectListBegin(); }, "Invalid property value");
+  ExpectReadError([&] { r.ExpectListBegin(); }, "Invalid property value");
   r.Flush();
   EXPECT_EQ(s.Position(), GetParam().consumed) << GetParam().what;
 }
@@ -113,20 +109,20 @@ TEST(ValueReader, ExpectListEndStepsOverAWholeListWithItsItems) {
   const Bytes list = B({1}) + Str("x") + B({1, 2, 9, 0}) + B({4, 1, 2, 3, 4, 0});
   TMemoryStream s(list + B({0}));
   TValueReader r(s);
-  ExpectError([&] { r.ExpectListEnd(); }, "Invalid property value");
+  ExpectReadError([&] { r.ExpectListEnd(); }, "Invalid property value");
   EXPECT_TRUE(r.AtListEnd());
   r.ExpectListEnd();
-  ExpectError([&] { r.AtListEnd(); }, "Stream read error");
+  ExpectReadError([&] { r.AtListEnd(); }, "Stream read error");
 }
 
 TEST(ValueReader, SteppingPastTheEndIsTheReadError) {
   TMemoryStream s(B({1, 2, 5, 6, 9, 'a'}));
   TValueReader r(s);
-  ExpectError([&] { r.ExpectListEnd(); }, "Stream read error");
+  ExpectReadError([&] { r.ExpectListEnd(); }, "Stream read error");
   // A file of nothing but list tags neither crashes nor recurses.
   TMemoryStream deep(Bytes(100000, 1));
   TValueReader r2(deep);
-  ExpectError([&] { r2.ExpectListEnd(); }, "Stream read error");
+  ExpectReadError([&] { r2.ExpectListEnd(); }, "Stream read error");
 }
 
 TEST(ValueReader, AtListEndLooksWithoutConsuming) {
@@ -141,7 +137,7 @@ TEST(ValueReader, StreamEndingInsideAValueIsTheReadError) {
   for (const Bytes& bytes : {B({6, 3, 'a'}), B({0x0C, 3, 0}), B({4, 1, 2}), B({})}) {
     TMemoryStream s(bytes);
     TValueReader r(s);
-    ExpectError([&] { bytes.size() > 0 && bytes[0] == 4 ? (void)r.GetInteger() : (void)r.GetString(); },
+    ExpectReadError([&] { bytes.size() > 0 && bytes[0] == 4 ? (void)r.GetInteger() : (void)r.GetString(); },
                 "Stream read error");
   }
 }
@@ -151,7 +147,7 @@ TEST(ValueReader, LongStringLengthIsCheckedBeforeAnythingIsAllocated) {
                              B({0x0C, 5, 0, 0, 0, 'a', 'b', 'c', 'd'})}) {
     TMemoryStream s(bytes);
     TValueReader r(s);
-    ExpectError([&] { r.GetString(); }, "Stream read error");
+    ExpectReadError([&] { r.GetString(); }, "Stream read error");
   }
 }
 
