@@ -87,7 +87,7 @@ void TInstanceGuard::SendRestoreRequest() {
   const sockaddr_un a = SocketAddress(FDir + "/" + InstanceName + ".sock");
   if (::connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
     const char request = 'R';
-    if (::write(s, &request, 1) == 1) {
+    if (::send(s, &request, 1, MSG_NOSIGNAL) == 1) {
       // Like a sent window message: wait (briefly) until the first copy handled it.
       pollfd p{s, POLLIN, 0};
       char answer;
@@ -108,8 +108,9 @@ bool TInstanceGuard::TakeRestoreRequest() {
     // Requests from another user are ignored.
     if (::getsockopt(c, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid()) {
       requested = true;
+      // The asking copy may have given up waiting already: no SIGPIPE for that.
       const char done = 'D';
-      (void)!::write(c, &done, 1);
+      (void)!::send(c, &done, 1, MSG_NOSIGNAL);
     }
     ::close(c);
   }
