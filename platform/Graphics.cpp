@@ -83,13 +83,6 @@ void TCanvas::SetPixel(int x, int y, TColor c) {
   Changed({tx, ty, tx + 1, ty + 1});
 }
 
-TColor TCanvas::GetPixel(int x, int y) const {
-  const int tx = x + FOrigin.X, ty = y + FOrigin.Y;
-  if (!FClip.Contains(x, y) || tx < 0 || ty < 0 || tx >= FTarget.Width() || ty >= FTarget.Height())
-    return clBlack;
-  return FTarget.Color(tx, ty);
-}
-
 void TCanvas::PlotPen(int x, int y, std::uint32_t pixel) {
   // A wide pen covers a square whose top-left pixel is one half-width up and left.
   const int w = std::max(Pen.Width, 1);

@@ -91,7 +91,6 @@ class TCanvas {
   // Copies part of a bitmap 1:1 (same size) onto dest.
   void CopyRect(const TRect& dest, const TBitmap& source, const TRect& src);
   void SetPixel(int x, int y, TColor c);
-  TColor GetPixel(int x, int y) const;
 
   void MoveTo(int x, int y) { FPenPos = {x, y}; }
   // A line with the pen, the end point not drawn.

@@ -39,12 +39,9 @@ void THeadlessWindow::Present(const TBitmap& buffer, const std::vector<TRect>& r
   Screen.SetSize(buffer.Width(), buffer.Height());
   TCanvas c(Screen);
   for (const TRect& r : rects) c.CopyRect(r, buffer, r);
-  ++Presents;
 }
 
 void THeadlessWindow::RestoreAndRaise() {
-  Minimized = false;
-  ++Raised;
   Show();
 }
 

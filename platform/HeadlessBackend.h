@@ -30,12 +30,9 @@ class THeadlessWindow : public TNativeWindow {
   std::string Title;
   TRect Area;  // place and size on the virtual screen
   bool Visible = false;
-  bool Minimized = false;
   int ShapeWidth = 0, ShapeHeight = 0, ShapeCorner = 0;
   THitTest HitTest;
   TBitmap Screen;  // what has been presented
-  int Presents = 0;
-  int Raised = 0;
 
  private:
   THeadlessBackend& FOwner;
