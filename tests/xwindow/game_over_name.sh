@@ -25,12 +25,12 @@ for _ in $(seq 40); do
   xdotool search --onlyvisible --name '^Prompt$' >/dev/null 2>&1 && break
   xdotool key space; sleep 0.05; xdotool key Down; sleep 0.1
 done
-wait_window Prompt >/dev/null
+wait_focus Prompt >/dev/null
 xdotool type --delay 60 "Robin"
 keys Return
 wait_gone Prompt
 keys F5
-wait_window confirm >/dev/null
+wait_focus confirm >/dev/null
 keys y
 expect_exit "$GAME_PID" 0
 hex "$GAME/plumbo.cfg" | grep -q "0605526f62696e" || fail "Robin is not in the saved file"

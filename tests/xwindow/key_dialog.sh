@@ -5,11 +5,11 @@ source "$(dirname "$0")/lib.sh" "$1" key_dialog
 start_game
 xdotool windowfocus "$(wait_window Plumbo)" 2>/dev/null || true
 keys F2
-wait_window config >/dev/null
+wait_focus config >/dev/null
 keys Down Down Down Down Return
 wait_gone config
 keys F5
-wait_window confirm >/dev/null
+wait_focus confirm >/dev/null
 keys y
 expect_exit "$GAME_PID" 0
 h=$(hex "$GAME/plumbo.cfg")

@@ -14,7 +14,7 @@ click_at "$cfg" 190 $((84 + 1 + 6 * 22 + 11))
 click_at "$cfg" 120 416  # OK
 wait_gone config
 keys F5
-wait_window confirm >/dev/null
+wait_focus confirm >/dev/null
 keys y
 expect_exit "$GAME_PID" 0
 hex "$GAME/plumbo.cfg" | grep -q "065b6c6566745d0224" || fail "Left is not HOME (36) in the file"

@@ -18,7 +18,9 @@ Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -1 "$WORK/display")
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+ready=no
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && { ready=yes; break; }; sleep 0.05; done
+[ $ready = yes ] || { echo "$NAME: Xvfb on $DISPLAY does not answer:" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
 
 cleanup() {
   local rc=$?
@@ -112,4 +114,16 @@ normalise() {
 click_at() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
   sleep 0.15
+}
+
+# Waits for a window with this title to be shown and to hold the keyboard focus
+# (the program gives it the focus just after mapping it); prints its id.
+wait_focus() {
+  local id
+  id=$(wait_window "$1")
+  for _ in $(seq 200); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  fail "window \"$1\" never got the keyboard focus"
 }

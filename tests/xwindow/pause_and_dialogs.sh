@@ -13,15 +13,15 @@ sleep 1.2
 c=$(bucket_cells "$win")
 [ "$c" != "$b" ] || fail "the piece did not fall after the pause"
 keys F4
-wait_window about >/dev/null
+wait_focus about >/dev/null
 keys Return
 wait_gone about
 keys F1
-wait_window confirm >/dev/null
+wait_focus confirm >/dev/null
 keys n
 wait_gone confirm
 keys F5
-wait_window confirm >/dev/null
+wait_focus confirm >/dev/null
 keys y
 expect_exit "$GAME_PID" 0
 echo "pause_and_dialogs: ok"

@@ -31,7 +31,7 @@ count=$(echo "$after" | wc -l)
 new=$(echo "$after" | awk -F, '$2 < 8' | normalise)
 [ "$new" = "$next" ] || fail "the new piece is not the one the preview showed"
 keys F3 F5
-wait_window confirm >/dev/null
+wait_focus confirm >/dev/null
 keys y
 expect_exit "$GAME_PID" 0
 echo "play: ok"

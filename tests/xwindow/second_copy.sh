@@ -12,7 +12,7 @@ expect_exit "$GAME_PID" 0
 kill -0 "$first" || fail "the first copy ended"
 xdotool windowfocus "$(wait_window Plumbo)" 2>/dev/null || true
 keys F5
-wait_window confirm >/dev/null
+wait_focus confirm >/dev/null
 keys y
 expect_exit "$first" 0
 

@@ -7,12 +7,12 @@ for content in damaged empty; do
   if [ $content = damaged ]; then printf '\001\006\011[pla' > "$GAME/plumbo.cfg"; else : > "$GAME/plumbo.cfg"; fi
   cp "$GAME/plumbo.cfg" "$WORK/original"
   start_game
-  wait_window error >/dev/null
+  wait_focus error >/dev/null
   keys Escape  # go on playing
   wait_gone error
   xdotool windowfocus "$(wait_window Plumbo)" 2>/dev/null || true
   keys F5
-  wait_window confirm >/dev/null
+  wait_focus confirm >/dev/null
   keys y
   expect_exit "$GAME_PID" 0
   cmp -s "$GAME/plumbo.cfg.unreadable" "$WORK/original" || fail "the $content file was not kept"
@@ -23,9 +23,9 @@ mkdir "$GAME/plumbo.cfg"
 start_game
 xdotool windowfocus "$(wait_window Plumbo)" 2>/dev/null || true
 keys F5
-wait_window confirm >/dev/null
+wait_focus confirm >/dev/null
 keys y
-wait_window error >/dev/null  # the save could not be made, and the player is told
+wait_focus error >/dev/null  # the save could not be made, and the player is told
 keys Return
 expect_exit "$GAME_PID" 0
 [ -d "$GAME/plumbo.cfg" ] || fail "the directory is gone"

@@ -7,7 +7,7 @@ win=$(wait_window Plumbo)
 xdotool windowfocus "$win" 2>/dev/null || true
 keys F1 Left Up space Down
 keys F5
-wait_window confirm >/dev/null
+wait_focus confirm >/dev/null
 keys y
 expect_exit "$GAME_PID" 0
 [ -f "$GAME/plumbo.cfg" ] || fail "no settings file"
