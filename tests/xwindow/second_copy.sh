@@ -20,8 +20,12 @@ expect_exit "$first" 0
 pids=()
 for _ in 1 2 3 4 5; do start_game; pids+=("$GAME_PID"); done
 wait_window Plumbo >/dev/null
-sleep 0.5
-running=0
-for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && running=$((running + 1)); done
+# The later copies end once the first has answered (or after waiting 2 s for it).
+for _ in $(seq 100); do
+  running=0
+  for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && running=$((running + 1)); done
+  [ "$running" = 1 ] && break
+  sleep 0.05
+done
 [ "$running" = 1 ] || fail "$running copies run"
 echo "second_copy: ok"
