@@ -29,6 +29,7 @@ wait_focus Prompt >/dev/null
 xdotool type --delay 60 "Robin"
 keys Return
 wait_gone Prompt
+wait_focus Plumbo >/dev/null
 keys F5
 wait_focus confirm >/dev/null
 keys y

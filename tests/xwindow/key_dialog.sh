@@ -8,6 +8,7 @@ keys F2
 wait_focus config >/dev/null
 keys Down Down Down Down Return
 wait_gone config
+wait_focus Plumbo >/dev/null
 keys F5
 wait_focus confirm >/dev/null
 keys y

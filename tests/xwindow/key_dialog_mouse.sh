@@ -13,6 +13,7 @@ click_at "$cfg" 190 70   # the Left list opens below itself
 click_at "$cfg" 190 $((84 + 1 + 6 * 22 + 11))
 click_at "$cfg" 120 416  # OK
 wait_gone config
+wait_focus Plumbo >/dev/null
 keys F5
 wait_focus confirm >/dev/null
 keys y

@@ -16,10 +16,12 @@ keys F4
 wait_focus about >/dev/null
 keys Return
 wait_gone about
+wait_focus Plumbo >/dev/null
 keys F1
 wait_focus confirm >/dev/null
 keys n
 wait_gone confirm
+wait_focus Plumbo >/dev/null
 keys F5
 wait_focus confirm >/dev/null
 keys y

@@ -10,6 +10,7 @@ for content in damaged empty; do
   wait_focus error >/dev/null
   keys Escape  # go on playing
   wait_gone error
+  wait_focus Plumbo >/dev/null
   xdotool windowfocus "$(wait_window Plumbo)" 2>/dev/null || true
   keys F5
   wait_focus confirm >/dev/null
