@@ -147,6 +147,8 @@ class TSdlBackend : public TBackend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Only a real display will do; this also makes SDL say why it could not open one.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
     // Without a display SDL falls back to drawing nowhere; a game nobody can
     // see would still hold the one-copy lock, so that is an error here.

@@ -12,9 +12,10 @@ mkdir "$WORK/game"
 cp "$PLUMBO" "$WORK/game/plumbo"
 GAME=$WORK/game
 
-# A display of our own, so tests can run side by side.
+# A display of our own. -noreset: an X server resets when its last client
+# leaves, and a program connecting during that reset is turned away.
 exec 5> >(cat > "$WORK/display")
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -1 "$WORK/display")
