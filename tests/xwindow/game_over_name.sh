@@ -30,9 +30,6 @@ xdotool type --delay 60 "Robin"
 keys Return
 wait_gone Prompt
 wait_focus Plumbo >/dev/null
-keys F5
-wait_focus confirm >/dev/null
-keys y
-expect_exit "$GAME_PID" 0
+quit_game
 hex "$GAME/plumbo.cfg" | grep -q "0605526f62696e" || fail "Robin is not in the saved file"
 echo "game_over_name: ok"

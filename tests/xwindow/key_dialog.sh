@@ -9,10 +9,7 @@ wait_focus config >/dev/null
 keys Down Down Down Down Return
 wait_gone config
 wait_focus Plumbo >/dev/null
-keys F5
-wait_focus confirm >/dev/null
-keys y
-expect_exit "$GAME_PID" 0
+quit_game
 h=$(hex "$GAME/plumbo.cfg")
 for pair in "065b6c6566745d0264" "085b726f746174655d0265" "075b72696768745d0266" \
             "0a5b66617374646f776e5d0262" "065b64726f705d0260"; do

@@ -14,9 +14,6 @@ click_at "$cfg" 190 $((84 + 1 + 6 * 22 + 11))
 click_at "$cfg" 120 416  # OK
 wait_gone config
 wait_focus Plumbo >/dev/null
-keys F5
-wait_focus confirm >/dev/null
-keys y
-expect_exit "$GAME_PID" 0
+quit_game
 hex "$GAME/plumbo.cfg" | grep -q "065b6c6566745d0224" || fail "Left is not HOME (36) in the file"
 echo "key_dialog_mouse: ok"

@@ -128,3 +128,11 @@ wait_focus() {
   done
   fail "window \"$1\" never got the keyboard focus"
 }
+
+# F5, "Really quit?" answered Y, and the game ends with exit code 0.
+quit_game() {
+  keys F5
+  wait_focus confirm >/dev/null
+  keys y
+  expect_exit "$GAME_PID" 0
+}

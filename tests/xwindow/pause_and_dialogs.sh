@@ -22,8 +22,5 @@ wait_focus confirm >/dev/null
 keys n
 wait_gone confirm
 wait_focus Plumbo >/dev/null
-keys F5
-wait_focus confirm >/dev/null
-keys y
-expect_exit "$GAME_PID" 0
+quit_game
 echo "pause_and_dialogs: ok"

@@ -30,8 +30,6 @@ count=$(echo "$after" | wc -l)
 [ "$count" = 8 ] || fail "after the lock there are $count squares, not 8"
 new=$(echo "$after" | awk -F, '$2 < 8' | normalise)
 [ "$new" = "$next" ] || fail "the new piece is not the one the preview showed"
-keys F3 F5
-wait_focus confirm >/dev/null
-keys y
-expect_exit "$GAME_PID" 0
+keys F3
+quit_game
 echo "play: ok"

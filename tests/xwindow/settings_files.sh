@@ -12,10 +12,7 @@ for content in damaged empty; do
   wait_gone error
   wait_focus Plumbo >/dev/null
   xdotool windowfocus "$(wait_window Plumbo)" 2>/dev/null || true
-  keys F5
-  wait_focus confirm >/dev/null
-  keys y
-  expect_exit "$GAME_PID" 0
+  quit_game
   cmp -s "$GAME/plumbo.cfg.unreadable" "$WORK/original" || fail "the $content file was not kept"
   [ "$(stat -c %s "$GAME/plumbo.cfg")" -ge 250 ] || fail "no new file after the $content one"
 done

@@ -6,10 +6,7 @@ start_game
 win=$(wait_window Plumbo)
 xdotool windowfocus "$win" 2>/dev/null || true
 keys F1 Left Up space Down
-keys F5
-wait_focus confirm >/dev/null
-keys y
-expect_exit "$GAME_PID" 0
+quit_game
 [ -f "$GAME/plumbo.cfg" ] || fail "no settings file"
 size=$(stat -c %s "$GAME/plumbo.cfg")
 [ "$size" -ge 250 ] || fail "settings file of $size bytes"
