@@ -33,6 +33,13 @@ TForm* TControl::Form() {
   return dynamic_cast<TForm*>(c);
 }
 
+TControl* TControl::FindControl(const std::string& name) {
+  if (Name == name) return this;
+  for (TControl* c : FChildren)
+    if (TControl* found = c->FindControl(name)) return found;
+  return nullptr;
+}
+
 TRect TControl::ScreenRect() {
   if (!FParent) return {0, 0, Width(), Height()};
   const TRect p = FParent->ScreenRect();

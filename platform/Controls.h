@@ -46,6 +46,8 @@ class TControl {
   TControl* Parent() const { return FParent; }
   TForm* Form();
   const std::vector<TControl*>& Children() const { return FChildren; }
+  // This control or the first one under it with that name; null if none.
+  TControl* FindControl(const std::string& name);
 
   int Left() const { return FBounds.Left; }
   int Top() const { return FBounds.Top; }

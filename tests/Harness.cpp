@@ -124,16 +124,10 @@ TForm* THarness::Focused() {
 }
 
 TControl* THarness::Find(const std::string& name) {
-  std::function<TControl*(TControl&)> search = [&](TControl& c) -> TControl* {
-    if (c.Name == name) return &c;
-    for (TControl* k : c.Children())
-      if (TControl* found = search(*k)) return found;
-    return nullptr;
-  };
   if (TForm* f = Focused())
-    if (TControl* c = search(*f)) return c;
+    if (TControl* c = f->FindControl(name)) return c;
   for (TForm* f : App->Forms())
-    if (TControl* c = search(*f)) return c;
+    if (TControl* c = f->FindControl(name)) return c;
   throw std::runtime_error("no control named " + name);
 }
 
