@@ -203,7 +203,18 @@ void TfmMainPlumbo::LoadSettings() {
   TSettingsTarget target{FPlayerName, FKeys, *FHighScore,
                          [this](std::int32_t top) { SetBounds(Left(), top, Width(), Height()); },
                          [this](std::int32_t left) { SetBounds(left, Top(), Width(), Height()); }};
-  FSettings.Load(target);
+  // The name goes back into the name prompt, which holds no more than this; a
+  // longer one (edited by hand) would only make the prompt crawl.
+  const auto fitName = [this] {
+    if (FPlayerName.size() > std::size_t(PromptMaxLength)) FPlayerName.resize(std::size_t(PromptMaxLength));
+  };
+  try {
+    FSettings.Load(target);
+  } catch (...) {
+    fitName();
+    throw;
+  }
+  fitName();
   FillHighScores();
 }
 
