@@ -22,6 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A failing case is named, not dumped as bytes.
+template <class T>
+  requires requires(const T& c) { c.name; }
+void PrintTo(const T& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const TKeyBindings DefaultKeys{37, 38, 7, 39, 40, 32};  // RotateCW as State starts it
 
 unsigned ModeOf(const std::string& path) {
