@@ -73,6 +73,10 @@ TEST_F(SettingsFlow, PipeInPlaceOfTheFileIsReportedNeverWaitedOnAndKeptAside) {
   StartOn(path);
   ASSERT_EQ(DialogCaption(), "error");
   EXPECT_EQ(DialogText(), "Cannot open file " + dir.Path() + "/sp\xE4\xDF/plumbo.cfg" + Terminate);
+  // Said over a complete window whose timer runs, so the loop keeps turning
+  // under the message (and a second start is answered meanwhile).
+  EXPECT_TRUE(Main()->tTimer.Enabled());
+  EXPECT_EQ(Main()->lbHighScores.ItemIndex(), 0);
   GoOnPlayAndQuit();
   EXPECT_EQ(fs::symlink_status(path + ".unreadable").type(), fs::file_type::fifo);
   EXPECT_EQ(ReadBack(path).table.Count(), 10);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "assets/Tiles.h"
 #include "dialogs/MessageDlg.h"
@@ -103,17 +104,21 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
   FEngine->OnLine = [](TPlumbo&) {};
   UpdateStatus(*FEngine);
   FHighScore = std::make_unique<THighScore>();
+  std::optional<std::string> unreadable;
   try {
     LoadSettings();
   } catch (const Exception& e) {
-    // The file could not be read: say so, and go on with what was read and the
-    // defaults for the rest. The file is kept aside before the next save.
-    AppException(this, e);
+    // The file could not be read: go on with what was read and the defaults for
+    // the rest. The file is kept aside before the next save.
+    unreadable = e.Message();
     FillHighScores();
   }
   lbHighScores.SetItemIndex(0);
   FTickCount = 0;
   tTimer.SetEnabled(true);
+  // Said once the window is complete: with its timer running, the loop keeps
+  // turning under the message, so a second start is answered meanwhile.
+  if (unreadable) AppException(this, Exception(*unreadable));
 }
 
 void TfmMainPlumbo::FormDestroy(TControl&) {
