@@ -302,6 +302,22 @@ INSTANTIATE_TEST_SUITE_P(Settings, SavedMode,
                                            // one the game could not read back would be kept aside at every start
                                            ModeCase{0200, 0600}));
 
+// Root saving over a player's file (a game started with sudo) leaves it the
+// player's: otherwise the player's next save would be refused.
+TEST_F(HostileFile, SavedFileKeepsItsOwnerWhenRootSaves) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  WriteAll(Path(), DefaultFile());
+  ASSERT_EQ(::chown(Path().c_str(), 65534, 65534), 0);
+  ::chmod(Path().c_str(), 0600);
+  TSettingsFile f(Path(), files);
+  ASSERT_EQ(Save(f), "");
+  struct stat st {};
+  ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 // ---- links ----
 
 struct LinkCase {
@@ -404,7 +420,9 @@ TEST_P(LeftoverTemporary, NeverBlocksASaveAndIsNeverFollowed) {
   expected.push_back("victim");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(dir.Files(), expected);
-  if (fs::is_directory(dir / "plumbo.cfg.saving")) EXPECT_EQ(ReadAll(dir / "plumbo.cfg.saving/inside"), Text("x"));
+  if (fs::is_directory(dir / "plumbo.cfg.saving")) {
+    EXPECT_EQ(ReadAll(dir / "plumbo.cfg.saving/inside"), Text("x"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

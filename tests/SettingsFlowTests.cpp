@@ -128,7 +128,9 @@ TEST_P(LongPlayerName, IsCutToWhatThePromptHolds) {
   }
   ASSERT_EQ(DialogCaption(), "");
   EXPECT_EQ(Shown(Main()->FPlayerName), "ABCDEFGHIJKL");
-  if (!damaged) EXPECT_EQ(Main()->FHighScore->Names(0), tableName);
+  if (!damaged) {
+    EXPECT_EQ(Main()->FHighScore->Names(0), tableName);
+  }
   // The name prompt offers the twelve characters.
   h.Key(VK_F1);
   Engine().FScore = 30000;
@@ -141,7 +143,9 @@ TEST_P(LongPlayerName, IsCutToWhatThePromptHolds) {
   const State saved = ReadBack(SettingsFile());
   EXPECT_EQ(Shown(saved.name), "ABCDEFGHIJKL");
   EXPECT_EQ(Shown(saved.table.Names(0)), "ABCDEFGHIJKL");
-  if (!damaged) EXPECT_EQ(saved.table.Names(1), tableName);
+  if (!damaged) {
+    EXPECT_EQ(saved.table.Names(1), tableName);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, LongPlayerName, ::testing::Bool(),
