@@ -39,17 +39,29 @@ TEST_P(CrashWhileSaving, FileIsAlwaysTheWholeOldOrTheWholeNew) {
   const int kills = 300;
   int seenAnn = 0, seenBob = 0;
   for (int k = 0; k < kills; ++k) {
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // Saves the two versions in turn until it is killed.
+      // Saves the two versions in turn until it is killed, telling each save done.
+      ::close(saved[0]);
       TSettingsFile f(path);
-      for (int n = 0;; ++n) f.Save(n % 2 ? TSettingsSource{"Ann", keys, small, 1, 2} : TSettingsSource{"Bob", keys, big, 3, 4});
+      for (int n = 0;; ++n) {
+        f.Save(n % 2 ? TSettingsSource{"Ann", keys, small, 1, 2} : TSettingsSource{"Bob", keys, big, 3, 4});
+        (void)!::write(saved[1], "s", 1);
+      }
     }
+    ::close(saved[1]);
+    // However busy the machine, the kill comes while saving: after one or two
+    // whole saves (Bob, then Ann), at a random moment of the next ones.
+    char done;
+    for (int n = 0; n < 1 + k % 2; ++n) ASSERT_EQ(::read(saved[0], &done, 1), 1) << "the saving child died";
     ::usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(rng));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::close(saved[0]);
     // Whatever moment it died at, the file reads back whole.
     std::string name;
     TKeyBindings k2;
