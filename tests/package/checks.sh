@@ -13,10 +13,11 @@ VERSION=$(dpkg-deb -f "$DEB" Version)
 
 case $CHECK in
 lintian)
-  # Every tag at the level of a warning or an error fails; none is suppressed.
-  # Lintian warns that it runs as root; that is only about lintian itself.
-  lintian --fail-on error,warning --info --pedantic "$DEB" 2> >(grep -v 'running with root privileges' >&2) |
-    tee "$WORK/lintian.out"
+  # Every tag at the level of a warning or an error fails, and none is
+  # suppressed; informational and pedantic tags are shown. (Lintian's notice
+  # that it runs as root is about lintian itself.)
+  lintian --fail-on error,warning --display-info --pedantic "$DEB" 2> >(grep -v 'running with root privileges' >&2) ||
+    fail "lintian reports the tags above"
   ;;
 
 desktop)
@@ -37,6 +38,8 @@ metainfo)
   [ ${#files[@]} -eq 1 ] && [ -f "${files[0]}" ] || fail "not exactly one metainfo file"
   meta=${files[0]}
   appstreamcli validate --no-net "$meta" || fail "appstreamcli validate failed"
+  # The metainfo together with the desktop entry and icons beside it.
+  appstreamcli validate-tree --no-net "$ROOT" || fail "appstreamcli validate-tree failed"
   id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$meta")
   [ "$(basename "$meta")" = "$id.metainfo.xml" ] || fail "file name does not match the id $id"
   launch=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$meta")

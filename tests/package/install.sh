@@ -24,6 +24,15 @@ source "$(dirname "$0")/../xwindow/lib.sh" "$2" package_install
 
 USER_ID=65534
 LISTED=$WORK/listed
+# The game runs as another user, so lib.sh's clean-up may not reach it by name
+# in time; it must be gone before its files are.
+cleanup_game() {
+  if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+    kill "$GAME_PID" 2>/dev/null
+    for _ in $(seq 40); do kill -0 "$GAME_PID" 2>/dev/null || return 0; sleep 0.05; done
+    kill -9 "$GAME_PID" 2>/dev/null
+  fi
+}
 remove_package() {
   case $(status) in
   "" | *not-installed) ;;
@@ -33,8 +42,9 @@ remove_package() {
 }
 HOMES=$(mktemp -d /tmp/plumbo-homes.XXXXXX)
 chmod 755 "$HOMES"
-# The package goes, also when a check fails; then lib.sh's own clean-up.
-trap 'rc=$?; remove_package; (exit $rc); cleanup' EXIT
+# The package goes, also when a check fails; then lib.sh's own clean-up, which
+# reads the exit status (set +e: a failing status would end the trap at once).
+trap 'rc=$?; set +e; cleanup_game; remove_package; (exit $rc); cleanup' EXIT
 
 # A fresh home (and runtime folder) owned by the unprivileged user.
 new_home() {
@@ -63,7 +73,7 @@ EXEC=$(desktop_exec /usr/share/applications/plumbo.desktop)
 [ -x "$EXEC" ] || fail "$EXEC is not installed"
 [ "$(stat -c '%U %a' "$EXEC")" = "root 755" ] || fail "$EXEC is $(stat -c '%U %a' "$EXEC")"
 
-# 1. A fresh home: the settings go to ~/.local/share/plumbo/plumbo.cfg.
+echo "package_install: a fresh home: the settings go to ~/.local/share/plumbo/plumbo.cfg"
 home=$(new_home ann)
 start_as_player "$home" HOME="$home"
 wait_focus Plumbo >/dev/null
@@ -78,7 +88,7 @@ done
 hex "$cfg" | grep -q "$(printf '[position]' | od -An -tx1 | tr -d ' \n')" || fail "$cfg does not hold the settings"
 [ "$(ls /usr/games | grep -c plumbo)" = 1 ] || fail "the game wrote beside itself: $(ls /usr/games)"
 
-# 2. XDG_DATA_HOME set: the settings go there.
+echo "package_install: XDG_DATA_HOME set: the settings go there"
 home=$(new_home bob)
 start_as_player "$home" HOME="$home" XDG_DATA_HOME="$home/data"
 wait_focus Plumbo >/dev/null
@@ -86,12 +96,13 @@ quit_game
 [ -s "$home/data/plumbo/plumbo.cfg" ] || fail "XDG_DATA_HOME/plumbo/plumbo.cfg was not written"
 [ ! -e "$home/.local" ] || fail "~/.local was made although XDG_DATA_HOME was set"
 
-# 3. No HOME: the password database's home, which for this user cannot be
-# made; the game still runs, and the failed save is shown.
+# No HOME: the password database's home, which for this user cannot be made;
+# the game still runs, and the failed save is shown.
 pwhome=$(getent passwd $USER_ID | cut -d: -f6)
 if [ -e "$pwhome" ]; then
   echo "package_install: the home $pwhome of user $USER_ID exists; no check of a home that cannot be made"
 else
+  echo "package_install: no HOME, and the password database's $pwhome cannot be made: the save fails visibly"
   home=$(new_home cy)
   start_as_player "$home"
   wait_focus Plumbo >/dev/null
@@ -104,6 +115,7 @@ else
   [ ! -e "$pwhome" ] || fail "$pwhome was made"
 fi
 
+echo "package_install: dpkg -r leaves none of the package's files"
 # Removing leaves none of the package's files (folders others share stay).
 dpkg -r plumbo >"$WORK/dpkg-r.log" 2>&1 || { cat "$WORK/dpkg-r.log" >&2; fail "dpkg -r failed"; }
 case $(status) in "" | *not-installed) ;; *) fail "dpkg says after removing: $(status)" ;; esac
