@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick x11-utils python3
   strace util-linux
+  dpkg-dev lintian desktop-file-utils appstream man-db fontconfig
 )
 
 missing=()
