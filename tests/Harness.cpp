@@ -99,6 +99,18 @@ void THarness::MouseUpAt(int x, int y, TMouseButton b) {
   Resume();
 }
 
+bool THarness::PressAt(int x, int y) {
+  THeadlessWindow* w = Backend.Focused();
+  if (w && w->HitTest && w->HitTest(x, y)) return false;
+  TInputEvent e;
+  e.Kind = TEventKind::MouseDown;
+  e.X = x;
+  e.Y = y;
+  Backend.Push(e);
+  Resume();
+  return true;
+}
+
 void THarness::Click(const std::string& control) {
   const TRect r = Find(control)->ScreenRect();
   MouseDown(control);
