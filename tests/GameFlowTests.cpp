@@ -146,6 +146,7 @@ struct PriorityCase {
   TAction a, b;
   TAction winner;
 };
+void PrintTo(const PriorityCase& c, std::ostream* os) { *os << int(c.a) << " and " << int(c.b) << " on one key"; }
 class KeyPriority : public GameTest, public ::testing::WithParamInterface<PriorityCase> {};
 
 TEST_P(KeyPriority, FirstActionInTheOrderWins) {
@@ -490,6 +491,7 @@ struct SizingCase {
   TDlgButtons buttons;
   int buttonsWidth;  // 83 a button, 6 between two
 };
+void PrintTo(const SizingCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 class DialogSizing : public ::testing::TestWithParam<SizingCase> {};
 
 TEST_P(DialogSizing, WidthIsElevenPixelsACharacterPlusTheMargins) {
@@ -667,13 +669,16 @@ TEST_F(NamePrompt, LongNameScrollsSoTheCaretStaysInView) {
   TForm& p = *h.Focused();
   auto& edit = h.Get<TEdit>("eInput");
   EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4 + 220 - 11});
+  // Nothing of the character out of view shows left of the margin.
+  const TRect r = edit.ScreenRect();
+  for (int x = r.Left + 2; x < r.Left + 4; ++x)
+    for (int y = r.Top + 2; y < r.Bottom - 2; ++y) ASSERT_EQ(p.Buffer().Color(x, y), clBlack) << x - r.Left << "," << y;
   h.Key(VK_HOME);
   EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4});
   h.Key(VK_END, ssShift);  // selecting to the end brings the end back
   EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4 + 220 - 11});
   EXPECT_EQ(edit.SelLength(), 20);
   // The selection shows in the highlight colour.
-  const TRect r = edit.ScreenRect();
   int navy = 0;
   for (int x = r.Left + 2; x < r.Right - 2; ++x) navy += p.Buffer().Color(x, r.Top + 6) == clHighlight;
   EXPECT_GT(navy, 150);
