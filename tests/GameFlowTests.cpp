@@ -104,17 +104,20 @@ bool RowIsBlack(TfmMainPlumbo& m, int row) {
 }
 
 TEST_F(GameTest, TableOfTwelveShowsExactlyItsFirstTenRows) {
+  const auto name = [](int p) { return std::string(1, 'P').append(std::to_string(p)); };
   std::vector<std::pair<std::string, std::int32_t>> entries;
-  for (int p = 0; p < 12; ++p) entries.emplace_back("P" + std::to_string(p), 12000 - 1000 * p);
+  for (int p = 0; p < 12; ++p) entries.emplace_back(name(p), 12000 - 1000 * p);
   WriteSettingsFile(SettingsFile(), TKeyBindings{}, TableOf(entries));
   Start();
   TfmMainPlumbo& m = *Main();
   ASSERT_EQ(m.FHighScore->Count(), 12);
   ASSERT_EQ(m.lbHighScores.Items.Count(), 10);
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(m.lbHighScores.Items[i], "P" + std::to_string(i));
+    EXPECT_EQ(m.lbHighScores.Items[i], name(i));
     EXPECT_EQ(m.lbHighScores.Items.Objects(i), 12000 - 1000 * i);
-    if (i > 0) EXPECT_FALSE(RowIsBlack(m, i)) << "row " << i << " shows its entry";
+    if (i > 0) {
+      EXPECT_FALSE(RowIsBlack(m, i)) << "row " << i << " shows its entry";
+    }
   }
 }
 
@@ -506,7 +509,7 @@ TEST_P(DialogSizing, WidthIsElevenPixelsACharacterPlusTheMargins) {
   EXPECT_EQ(h.Find("Message")->BoundsRect(), Bounds(14, 28, tw, 22));
   const std::string first = GetParam().buttons == mbYesNo ? "Yes" : "OK";
   EXPECT_EQ(h.Find(first)->Left(), (tw + 28 - GetParam().buttonsWidth) / 2);
-  h.Key(GetParam().buttons == mbYesNo ? 'Y' : VK_RETURN);
+  h.Key(GetParam().buttons == mbYesNo ? std::uint16_t('Y') : std::uint16_t(VK_RETURN));
   EXPECT_TRUE(h.Finished());
   FreeBackgroundBitmap();
 }
