@@ -615,9 +615,11 @@ void TEdit::Paint(TCanvas& canvas) {
   const int y = (Height() - h) / 2;
   const int left = EditMargin - FScroll;
   const std::vector<int> at = CharStarts();
-  // The text stays inside the border, however far it is scrolled.
+  // The text stays inside the border; scrolled, it starts at the margin, so no
+  // sliver of a character out of view shows.
   const TRect keep = canvas.ClipRect();
-  canvas.SetView(canvas.Origin(), keep.Intersect(inner));
+  const TRect text{FScroll > 0 ? EditMargin : inner.Left, inner.Top, inner.Right, inner.Bottom};
+  canvas.SetView(canvas.Origin(), keep.Intersect(text));
   canvas.Brush.Style = TBrushStyle::bsClear;
   canvas.TextOut(left, y, FText);
   const bool focused = Focused();

@@ -676,6 +676,12 @@ TEST_F(NamePrompt, LongNameScrollsSoTheCaretStaysInView) {
   const TRect r = edit.ScreenRect();
   for (int x = r.Left + 2; x < r.Left + 4; ++x)
     for (int y = r.Top + 2; y < r.Bottom - 2; ++y) ASSERT_EQ(p.Buffer().Color(x, y), clBlack) << x - r.Left << "," << y;
+  // A click counts from the text as it is scrolled: five characters right of
+  // the margin is after the sixth.
+  ASSERT_TRUE(h.PressAt(r.Left + 4 + 5 * 11 + 2, r.Top + 15));
+  h.MouseUpAt(r.Left + 4 + 5 * 11 + 2, r.Top + 15);
+  EXPECT_EQ(edit.CaretPos(), 6);
+  EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4 + 5 * 11});
   h.Key(VK_HOME);
   EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4});
   h.Key(VK_END, ssShift);  // selecting to the end brings the end back
