@@ -82,6 +82,7 @@ int TCanvas::DrawText(const std::string& text, TRect& r, unsigned flags) {
     while (i < h.size()) {
       std::size_t j = i;
       while (j < h.size() && h[j] == ' ') ++j;
+      if (j == h.size()) break;  // blanks at the end take no room, nor a line
       std::size_t k = j;
       while (k < h.size() && h[k] != ' ') ++k;
       const std::string candidate = cur + h.substr(i, k - i);

@@ -107,6 +107,7 @@ TEST(WordBreak, TextExactlyAsWideAsItsRectangleStaysOnOneLine) {
       {"WAVY WAVY", 99, 1},    {"WAVY WAVY", 98, 2},     // ending in an overhang
       {"Fish && Chips", 132, 1}, {"Fish && Chips", 131, 2},  // "&&" shows as one
       {"one two three", 143, 1}, {"one two three", 142, 2}, {"one two three", 87, 2}, {"one two three", 76, 3},
+      {"abcde fghij ", 121, 1}, {"abcde fghij   ", 66, 2},  // blanks at the end make no line
   };
   TBitmap scratch(1, 1);
   TCanvas canvas(scratch);
