@@ -522,6 +522,11 @@ void TEdit::SetText(const std::string& text) {
 
 void TEdit::SetSelStart(int pos) { MoveCaret(pos, false); }
 
+void TEdit::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  ScrollToCaret();  // a new width may show more, or less
+}
+
 void TEdit::MoveCaret(int pos, bool select) {
   FCaret = std::clamp(pos, 0, int(FText.size()));
   if (!select) FAnchor = FCaret;
@@ -534,13 +539,13 @@ void TEdit::ScrollToCaret() {
   const std::vector<int> at = CharStarts();
   // Never more hidden on the left than it takes to show the end of the text.
   std::size_t k = 0;
-  while (at.back() - at[k] > view) ++k;
+  while (k + 1 < at.size() && at.back() - at[k] > view) ++k;
   FScroll = std::min(FScroll, at[k]);
-  const int caretX = at[std::size_t(FCaret)];
-  if (caretX < FScroll) FScroll = caretX;
-  if (caretX - FScroll > view) {
-    k = 0;
-    while (caretX - at[k] > view) ++k;
+  const std::size_t caret = std::size_t(FCaret);
+  if (at[caret] < FScroll) FScroll = at[caret];
+  if (at[caret] - FScroll > view) {
+    // Not even a field too narrow for one character scrolls past the caret.
+    for (k = 0; k < caret && at[caret] - at[k] > view;) ++k;
     FScroll = at[k];
   }
 }

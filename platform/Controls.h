@@ -242,6 +242,7 @@ class TEdit : public TControl {
   // Puts the caret at pos with nothing selected.
   void SetSelStart(int pos);
 
+  void SetBounds(int left, int top, int width, int height) override;
   bool IsWindowed() const override { return true; }
   bool CanFocus() const override { return Enabled() && Visible(); }
   void Paint(TCanvas& canvas) override;

@@ -269,6 +269,30 @@ TEST(Controls, TabSkipsDisabledControlsAndEditKeepsItsLimit) {
   EXPECT_EQ(f.edit.SelStart(), 0);
 }
 
+TEST(Controls, EditSizedAfterItsTextScrollsForItsWidth) {
+  THeadless stage;
+  TTestForm f;
+  TEdit late(&f, "late");
+  late.Font.Color = clBlack;
+  late.SetText(std::string(30, 'x'));  // 330 pixels, no width yet
+  late.SetSelStart(30);
+  late.SetBounds(10, 200, 200, 30);  // shows 192 between its margins
+  late.TabOrder = 3;
+  THarness h(stage);
+  h.Start([&] { Application->Run(f); });
+  for (int i = 0; i < 4 && f.ActiveControl() != &late; ++i) h.Key(VK_TAB);
+  ASSERT_EQ(f.ActiveControl(), &late);
+  // Thirteen characters (143 pixels) out of view put the caret 187 from the
+  // text's start, inside the field; with every character out of view nothing
+  // but the caret would show.
+  const TRect r = late.ScreenRect();
+  int inked = 0;
+  for (int x = r.Left + 4; x < r.Left + 4 + 187; ++x) inked += f.Buffer().Color(x, r.Top + 15) != clWindow;
+  EXPECT_GT(inked, 40);
+  h.Key(VK_HOME);
+  EXPECT_EQ(late.CaretPos(), 0);
+}
+
 struct TModalForm : TForm {
   TModalForm() : TForm("fmModal") {
     SetBounds(50, 50, 100, 100);
