@@ -63,6 +63,7 @@ class THarness {
 
  private:
   void Park();
+  void Mouse(TEventKind kind, int x, int y, TMouseButton b);
   std::thread FThread;
   std::mutex FMutex;
   std::condition_variable FTurn;
