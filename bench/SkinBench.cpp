@@ -49,4 +49,30 @@ BENCHMARK(BM_FormPaint)->Unit(benchmark::kMicrosecond);
 void BM_FormPaintFloor(benchmark::State& state) { CopyFloor(state, 446 * 439 * 4); }
 BENCHMARK(BM_FormPaintFloor)->Unit(benchmark::kMicrosecond);
 
+// Text in the window font: one row of the score list drawn, and the longest
+// message of the game laid out with word breaks, as the message dialog sizes it.
+void BM_ScoreRowText(benchmark::State& state) {
+  TBitmap b(260, 22);
+  TCanvas c(b);
+  c.Brush.Style = TBrushStyle::bsClear;
+  for (auto _ : state) {
+    c.TextOut(2, 0, " 1. Maximilian");
+    c.TextOut(190, 0, "010000");
+    benchmark::DoNotOptimize(b.ScanLine(0));
+  }
+}
+BENCHMARK(BM_ScoreRowText)->Unit(benchmark::kMicrosecond);
+
+void BM_MessageLayout(benchmark::State& state) {
+  TBitmap b(1, 1);
+  TCanvas c(b);
+  for (auto _ : state) {
+    TRect r{0, 0, 446, 0};
+    c.DrawText("You can't assign two or more actions to the same key! Please reconfigure.", r,
+               DT_CALCRECT | DT_WORDBREAK);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_MessageLayout)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -23,10 +23,12 @@ void PutUtf8(std::string& out, char32_t c) {
 }
 }  // namespace
 
+char32_t Cp1252Char(unsigned char byte) { return byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : char32_t(byte); }
+
 std::string Cp1252ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (unsigned char b : text) PutUtf8(out, b >= 0x80 && b < 0xA0 ? High[b - 0x80] : char32_t(b));
+  for (unsigned char b : text) PutUtf8(out, Cp1252Char(b));
   return out;
 }
 
@@ -90,8 +92,10 @@ std::string Utf8ToCp1252(const std::string& text) {
       out += char(c);
       continue;
     }
+    // Every byte 0x80..0x9F has its own character, the undefined five their C1
+    // control, so each comes back as the byte it was.
     for (int k = 0; k < 32; ++k)
-      if (High[k] == c && c > 0x9F) {
+      if (High[k] == c) {
         out += char(0x80 + k);
         break;
       }

@@ -2,6 +2,8 @@
 // The controls the game's windows are made of: a retained tree drawn into the
 // form's back buffer. Only the form routes input; a control sees events already
 // meant for it.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +29,8 @@ inline constexpr TColor clBtnShadow = 0x808080;
 inline constexpr TColor clBtnHighlight = 0xFFFFFF;
 inline constexpr TColor clGrayText = 0x808080;
 inline constexpr TColor clWindow = 0xFFFFFF;
+inline constexpr TColor clHighlight = 0x800000;  // navy: selected text
+inline constexpr TColor clHighlightText = 0xFFFFFF;
 
 class TControl {
  public:
@@ -203,6 +207,9 @@ class TComboBox : public TControl {
   void PaintDropDown(TCanvas& formCanvas);
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   bool KeyDown(std::uint16_t key, TShiftState shift) override;
+  // A typed character goes to the next row whose text starts with it: chosen in
+  // the closed list, highlighted in the open one.
+  void KeyPress(const std::string& cp1252) override;
   void FocusChanged() override;
   // A click on the open list at a point of the form; false if it missed the list.
   bool DropDownClick(int formX, int formY);
@@ -219,6 +226,9 @@ class TComboBox : public TControl {
   int FTopRow = 0;
 };
 
+// One line of text. The selection runs from an anchor to the caret; Shift with
+// the movement keys moves the caret and keeps the anchor. A text wider than the
+// field scrolls by whole characters so that the caret stays in view.
 class TEdit : public TControl {
  public:
   TEdit(TControl* parent, std::string name);
@@ -226,10 +236,13 @@ class TEdit : public TControl {
   bool AutoSelect = false;
   const std::string& Text() const { return FText; }
   void SetText(const std::string& text);
-  int SelStart() const { return FSelStart; }
-  int SelLength() const { return FSelLength; }
+  int SelStart() const { return std::min(FAnchor, FCaret); }
+  int SelLength() const { return std::abs(FCaret - FAnchor); }
+  int CaretPos() const { return FCaret; }
+  // Puts the caret at pos with nothing selected.
   void SetSelStart(int pos);
 
+  void SetBounds(int left, int top, int width, int height) override;
   bool IsWindowed() const override { return true; }
   bool CanFocus() const override { return Enabled() && Visible(); }
   void Paint(TCanvas& canvas) override;
@@ -238,10 +251,14 @@ class TEdit : public TControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
+  void MoveCaret(int pos, bool select);
   void DeleteSelection();
+  void ScrollToCaret();
+  std::vector<int> CharStarts() const;  // the x of every character boundary
   std::string FText;
-  int FSelStart = 0;
-  int FSelLength = 0;
+  int FAnchor = 0;
+  int FCaret = 0;
+  int FScroll = 0;  // pixels of text hidden left of the field, a whole number of characters
 };
 
 // A control that is on or off: the check box and the radio button.

@@ -169,7 +169,9 @@ TControl* TForm::ControlAt(int x, int y) {
 }
 
 bool TForm::IsDraggableAt(int x, int y) {
-  if (FDropped && FDropped->DropDownRect().Contains(x, y)) return false;
+  // An open list takes every press, as the system's list does: a press outside
+  // it closes it instead of moving the window.
+  if (FDropped) return false;
   return ControlAt(x, y) == nullptr;
 }
 
@@ -265,10 +267,8 @@ void TForm::HandleEvent(const TInputEvent& e) {
   switch (e.Kind) {
     case TEventKind::KeyDown: KeyDownEvent(e.Key, e.Shift); break;
     case TEventKind::Text:
-      if (FActive && !FDropped) {
-        TControl* c = FActive;
-        Application->Dispatch(c, [&] { c->KeyPress(e.Text); });
-      }
+      // Typing goes to the open list while there is one, else to the focus.
+      if (TControl* c = FDropped ? FDropped : FActive) Application->Dispatch(c, [&] { c->KeyPress(e.Text); });
       break;
     case TEventKind::MouseDown: {
       if (FDropped) {

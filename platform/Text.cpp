@@ -12,8 +12,15 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   const TSize size = TextExtent(text);
   const TRect box = Bounds(x, y, size.cx, size.cy);
   if (Brush.Style == TBrushStyle::bsSolid) FillRect(box);
-  RenderText(FTarget, ToTarget(FClip), x + FOrigin.X, y + FOrigin.Y, Font, text);
-  Changed(ToTarget(box));
+  // The glyphs may overhang the box by a pixel; what they touched is shown too.
+  const TRect inked = RenderText(FTarget, ToTarget(FClip), x + FOrigin.X, y + FOrigin.Y, Font, text);
+  const TRect filled = ToTarget(box);
+  if (inked.IsEmpty() || filled.IsEmpty()) {
+    Changed(inked.IsEmpty() ? filled : inked);
+    return;
+  }
+  Changed({std::min(inked.Left, filled.Left), std::min(inked.Top, filled.Top), std::max(inked.Right, filled.Right),
+           std::max(inked.Bottom, filled.Bottom)});
 }
 
 namespace {
@@ -75,6 +82,7 @@ int TCanvas::DrawText(const std::string& text, TRect& r, unsigned flags) {
     while (i < h.size()) {
       std::size_t j = i;
       while (j < h.size() && h[j] == ' ') ++j;
+      if (j == h.size()) break;  // blanks at the end take no room, nor a line
       std::size_t k = j;
       while (k < h.size() && h[k] != ' ') ++k;
       const std::string candidate = cur + h.substr(i, k - i);

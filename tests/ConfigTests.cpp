@@ -30,6 +30,12 @@ class KeyDialog : public ::testing::Test {
     h.Key(VK_RETURN);
     ASSERT_EQ(c.ItemIndex(), target);
   }
+  // Moves the focus to a list with Tab, leaving it closed.
+  void FocusList(const std::string& list) {
+    TControl* c = h.Find(list);
+    for (int i = 0; i < 20 && h.Focused()->ActiveControl() != c; ++i) h.Key(VK_TAB);
+    ASSERT_EQ(h.Focused()->ActiveControl(), c);
+  }
   THeadless stage;
   TKeyBindings keys;
   int result = -1;
@@ -131,6 +137,114 @@ TEST_F(KeyDialog, UnknownCodeLeavesNoSelectionAndReadsBackAsNoKeyAtAll) {
   h.Key(VK_RETURN);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(keys.Drop, 65535);
+}
+
+// Typing in a closed list: each character chooses the next row that starts
+// with it, wrapping round, as the player's choice.
+struct TypingCase {
+  std::string list;
+  std::string typed;  // one character a step
+  std::vector<std::string> shown;  // after each step
+};
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.list << " \"" << c.typed << "\""; }
+class KeyListTyping : public KeyDialog, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(KeyListTyping, ALetterOrDigitGoesToTheNextRowStartingWithIt) {
+  Open();
+  FocusList(GetParam().list);
+  for (std::size_t i = 0; i < GetParam().typed.size(); ++i) {
+    h.Type(GetParam().typed.substr(i, 1));
+    EXPECT_EQ(Shown(GetParam().list), GetParam().shown[i]) << "after " << GetParam().typed.substr(0, i + 1);
+    EXPECT_FALSE(h.Get<TComboBox>(GetParam().list).DroppedDown());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KeyListTyping,
+    ::testing::Values(TypingCase{"cbLeft", "nnnn", {"N", "NUMPAD 0", "NUMPAD 1", "NUMPAD 2"}},
+                      TypingCase{"cbLeft", "N", {"N"}},  // either case
+                      TypingCase{"cbDrop", "77", {"7", "7"}},  // the only row with 7
+                      TypingCase{"cbRight", "ccc", {"CRSR-DOWN", "C", "CRSR-LEFT"}},  // round the end
+                      TypingCase{"cbFastDown", "e9e", {"E", "9", "E"}},
+                      TypingCase{"cbRotateCCW", "#", {"CRSR-UP"}}));  // no row: nothing changes
+
+TEST_F(KeyDialog, TypedKeyIsAChoiceLikeAClick) {
+  Open();
+  for (int i = 0; i < 5; ++i) h.Key(VK_DOWN);
+  ASSERT_EQ(Shown("cbPreset"), "ALFA");
+  FocusList("cbDrop");
+  h.Type("a");
+  EXPECT_EQ(Shown("cbDrop"), "A");
+  EXPECT_EQ(Shown("cbPreset"), "--------");  // as after a choice by mouse
+  EXPECT_EQ(Shown("cbLeft"), "J");
+  h.Key(VK_RETURN);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(keys, (TKeyBindings{74, 75, 0, 76, 73, 65}));
+}
+
+TEST_F(KeyDialog, TypedPresetNameAppliesThePreset) {
+  Open();
+  h.Type("n");
+  EXPECT_EQ(Shown("cbPreset"), "NUMPAD");
+  EXPECT_EQ(Shown("cbLeft"), "NUMPAD 4");
+  EXPECT_EQ(Shown("cbDrop"), "NUMPAD 0");
+  h.Type("W");
+  EXPECT_EQ(Shown("cbPreset"), "Wendrik(c)");
+  EXPECT_EQ(Shown("cbFastDown"), "SPACE");
+  h.Key(VK_RETURN);
+  EXPECT_EQ(keys, (TKeyBindings{37, 38, 0, 39, 32, 40}));
+}
+
+TEST_F(KeyDialog, TypingInTheOpenListMovesTheHighlightAndEnterChooses) {
+  Open();
+  for (int i = 0; i < 5; ++i) h.Key(VK_DOWN);  // ALFA
+  FocusList("cbDrop");
+  h.Key(VK_DOWN, ssAlt);
+  auto& drop = h.Get<TComboBox>("cbDrop");
+  ASSERT_TRUE(drop.DroppedDown());
+  h.Type("z");
+  EXPECT_TRUE(drop.DroppedDown());
+  EXPECT_EQ(Shown("cbDrop"), "SPACE");  // nothing chosen yet
+  EXPECT_EQ(Shown("cbPreset"), "ALFA");
+  EXPECT_LE(drop.TopRow(), 51);  // the row of Z is in view
+  EXPECT_GT(drop.TopRow() + 8, 51);
+  h.Key(VK_RETURN);
+  EXPECT_FALSE(drop.DroppedDown());
+  EXPECT_EQ(Shown("cbDrop"), "Z");
+  EXPECT_EQ(Shown("cbPreset"), "--------");
+  EXPECT_EQ(result, -1);  // that Enter chose in the list, it did not end the dialog
+}
+
+TEST_F(KeyDialog, PressOutsideTheOpenListClosesItChoosingNothing) {
+  Open();
+  TForm* dialog = h.Focused();
+  const TRect place = dialog->BoundsRect();
+  const int x = 200, y = 300;  // bare surface right of the game type
+  ASSERT_FALSE(h.Focused()->ControlAt(x, y));
+  h.Click("cbLeft");
+  auto& left = h.Get<TComboBox>("cbLeft");
+  ASSERT_TRUE(left.DroppedDown());
+  left.Track(30);  // the mouse went over another row on its way out
+  EXPECT_TRUE(h.PressAt(x, y)) << "the press started a move of the dialog";
+  h.MouseUpAt(x, y);
+  EXPECT_FALSE(left.DroppedDown());
+  EXPECT_EQ(Shown("cbLeft"), "CRSR-LEFT");
+  EXPECT_EQ(Shown("cbPreset"), "--------");
+  EXPECT_EQ(dialog->BoundsRect(), place);
+  // With the list closed the same press moves the dialog, as before.
+  EXPECT_FALSE(h.PressAt(x, y));
+  // A press on a button while a list is open only closes the list.
+  h.Click("cbLeft");
+  ASSERT_TRUE(left.DroppedDown());
+  const TRect ok = h.Find("pOK")->ScreenRect();
+  EXPECT_TRUE(h.PressAt(ok.Left + 5, ok.Top + 5));
+  h.MouseUpAt(ok.Left + 5, ok.Top + 5);
+  EXPECT_FALSE(left.DroppedDown());
+  EXPECT_EQ(Shown("cbLeft"), "CRSR-LEFT");
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(h.Focused(), dialog);
+  h.Key(VK_ESCAPE);
+  EXPECT_EQ(result, 0);
 }
 
 TEST(KeyTables, NamesAndPresetsAsTheGameKnowsThem) {

@@ -236,6 +236,26 @@ TEST_F(EngineTest, TwoFullRowsAroundAPartialOneAreBothRemoved) {
   }
 }
 
+TEST_F(EngineTest, ClearMovesRowZeroDownAndLeavesItEmpty) {
+  Start({Bar, Square, Square});
+  Fill(24, 0, 8);
+  Fill(0, 0, 2);  // squares in the top row, clear of the bar's way
+  Fill(1, 0, 0);
+  engine->Rotate();
+  for (int i = 0; i < 5; ++i) engine->MoveRight();
+  engine->Drop();
+  engine->StepDown();  // locks; row 24 is full and goes
+  ASSERT_EQ(engine->FLines, 1);
+  // Every row moved down by one; row 0 took the empty row above the bucket.
+  // The square that entered afterwards covers columns 4 and 5 of rows 0 and 1.
+  const Cells expected = {{4, 0}, {5, 0},                         // the new square
+                          {0, 1}, {1, 1}, {2, 1}, {4, 1}, {5, 1},  // the old top row, and the square
+                          {0, 2},                                  // the old row 1
+                          {9, 22}, {9, 23}, {9, 24}};              // the rest of the bar
+  EXPECT_EQ(Covered(), expected);
+  ExpectSurfaceMatchesCells();
+}
+
 struct LevelCase {
   int linesBefore, levelBefore, full, levelAfter;
 };

@@ -1,3 +1,6 @@
+#include <map>
+#include <optional>
+
 #include "GameHarness.h"
 #include "PlumboProbe.h"
 #include "StreamHelpers.h"
@@ -5,6 +8,7 @@
 #include "dialogs/MessageDlg.h"
 #include "platform/Streams.h"
 #include "storage/SettingsFile.h"
+#include "storage/ValueStream.h"
 
 namespace {
 
@@ -22,6 +26,34 @@ TSaved ReadBack(const std::string& path) {
   TSettingsTarget t{s.name, s.keys, s.table, [&](std::int32_t v) { s.top = v; }, [&](std::int32_t v) { s.left = v; }};
   ReadSettings(f, t);
   return s;
+}
+
+// A score table of any length, as a settings file may bring it.
+THighScore TableOf(const std::vector<std::pair<std::string, std::int32_t>>& entries) {
+  TMemoryStream block;
+  {
+    TValueWriter w(block);
+    w.PutString("PLU");
+    for (int v : {1, 0, 0, 0}) w.PutInteger(v);
+    w.PutListBegin();
+    w.PutString("[scores]");
+    for (const auto& [name, score] : entries) {
+      w.PutString(name);
+      w.PutInteger(score);
+      w.PutInteger(THighScore::CheckValue(name, score));
+    }
+    w.PutListEnd();
+  }
+  block.Seek(0, TSeekOrigin::soBeginning);
+  THighScore table;
+  table.LoadFromStream(block);
+  return table;
+}
+
+// A settings file as an editor may leave it.
+void WriteSettingsFile(const std::string& path, const TKeyBindings& keys, const THighScore& table) {
+  TFileStream f(path, TFileMode::fmCreate);
+  WriteSettings(f, {"Cy", keys, table, 100, 100});
 }
 
 TEST_F(GameTest, FirstStartShowsZeroesBlackBucketAndTheFirstRowHighlighted) {
@@ -61,6 +93,101 @@ TEST_F(GameTest, FirstRowOfTheScoreListIsDrawnHighlighted) {
   EXPECT_GT(lime, 50);
   EXPECT_GT(white, 50);
 }
+
+// Whether every pixel of a row of the score list (0 to 9) is black.
+bool RowIsBlack(TfmMainPlumbo& m, int row) {
+  const TRect l = m.lbHighScores.ScreenRect();
+  for (int y = l.Top + 2 + 22 * row; y < l.Top + 2 + 22 * (row + 1); ++y)
+    for (int x = l.Left + 2; x < l.Right - 2; ++x)
+      if (m.Buffer().Color(x, y) != clBlack) return false;
+  return true;
+}
+
+TEST_F(GameTest, TableOfTwelveShowsExactlyItsFirstTenRows) {
+  const auto name = [](int p) { return std::string(1, 'P').append(std::to_string(p)); };
+  std::vector<std::pair<std::string, std::int32_t>> entries;
+  for (int p = 0; p < 12; ++p) entries.emplace_back(name(p), 12000 - 1000 * p);
+  WriteSettingsFile(SettingsFile(), TKeyBindings{}, TableOf(entries));
+  Start();
+  TfmMainPlumbo& m = *Main();
+  ASSERT_EQ(m.FHighScore->Count(), 12);
+  ASSERT_EQ(m.lbHighScores.Items.Count(), 10);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(m.lbHighScores.Items[i], name(i));
+    EXPECT_EQ(m.lbHighScores.Items.Objects(i), 12000 - 1000 * i);
+    if (i > 0) {
+      EXPECT_FALSE(RowIsBlack(m, i)) << "row " << i << " shows its entry";
+    }
+  }
+}
+
+TEST_F(GameTest, TableShortOfTenDrawsItsEmptyRowsBlack) {
+  WriteSettingsFile(SettingsFile(), TKeyBindings{}, TableOf({{"Ann", 3000}, {"Bob", 2000}, {"Cy", 1000}}));
+  Start();
+  TfmMainPlumbo& m = *Main();
+  ASSERT_EQ(m.FHighScore->Count(), 3);
+  EXPECT_FALSE(RowIsBlack(m, 1));
+  EXPECT_FALSE(RowIsBlack(m, 2));
+  for (int row = 3; row < 10; ++row) EXPECT_TRUE(RowIsBlack(m, row)) << "row " << row;
+  // A finished game's score still enters, and the list grows by a row.
+  h.Key(VK_F1);
+  Engine().FScore = 500;
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_EQ(DialogCaption(), "Prompt");
+  h.Key(VK_RETURN);
+  ASSERT_TRUE(h.Finished());
+  const TSaved saved = ReadBack(SettingsFile());
+  ASSERT_EQ(saved.table.Count(), 4);
+  EXPECT_EQ(saved.table.Scores(3), 500);
+}
+
+// With two actions on one key (only an edited settings file can do that) the
+// first of fast down, left, rotate, right, drop wins.
+enum class TAction { FastDown, Left, Rotate, Right, Drop };
+struct PriorityCase {
+  TAction a, b;
+  TAction winner;
+};
+void PrintTo(const PriorityCase& c, std::ostream* os) { *os << int(c.a) << " and " << int(c.b) << " on one key"; }
+class KeyPriority : public GameTest, public ::testing::WithParamInterface<PriorityCase> {};
+
+TEST_P(KeyPriority, FirstActionInTheOrderWins) {
+  // Every action on a key of its own, then the two of the case on K.
+  std::map<TAction, std::uint16_t> code = {{TAction::FastDown, 'Q'}, {TAction::Left, 'W'}, {TAction::Rotate, 'E'},
+                                           {TAction::Right, 'R'},    {TAction::Drop, 'T'}};
+  code[GetParam().a] = code[GetParam().b] = 'K';
+  WriteSettingsFile(SettingsFile(),
+                    TKeyBindings{code[TAction::Left], code[TAction::Rotate], 0, code[TAction::Right],
+                                 code[TAction::FastDown], code[TAction::Drop]},
+                    TableOf({}));
+  Start({T, Square});
+  h.Key(VK_F1);
+  const int row = Engine().Row(), col = Engine().Col(), rotation = Engine().Rotation();
+  h.Key('K');
+  // Which action ran, told by how the piece moved.
+  std::optional<TAction> seen;
+  if (Engine().Rotation() != rotation) seen = TAction::Rotate;
+  else if (Engine().Col() == col - 1) seen = TAction::Left;
+  else if (Engine().Col() == col + 1) seen = TAction::Right;
+  else if (Engine().Row() == row + 1) seen = TAction::FastDown;
+  else if (Engine().Row() > row + 1) seen = TAction::Drop;
+  ASSERT_TRUE(seen.has_value()) << "the key did nothing";
+  EXPECT_EQ(int(*seen), int(GetParam().winner));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPair, KeyPriority,
+    ::testing::Values(PriorityCase{TAction::FastDown, TAction::Left, TAction::FastDown},
+                      PriorityCase{TAction::Rotate, TAction::FastDown, TAction::FastDown},
+                      PriorityCase{TAction::FastDown, TAction::Right, TAction::FastDown},
+                      PriorityCase{TAction::Drop, TAction::FastDown, TAction::FastDown},
+                      PriorityCase{TAction::Left, TAction::Rotate, TAction::Left},
+                      PriorityCase{TAction::Right, TAction::Left, TAction::Left},
+                      PriorityCase{TAction::Left, TAction::Drop, TAction::Left},
+                      PriorityCase{TAction::Right, TAction::Rotate, TAction::Rotate},
+                      PriorityCase{TAction::Rotate, TAction::Drop, TAction::Rotate},
+                      PriorityCase{TAction::Drop, TAction::Right, TAction::Right}));
 
 TEST_F(GameTest, F1StartsAtOnceAndAskesOnlyDuringAGame) {
   Start({Square, T});
@@ -344,10 +471,8 @@ TEST(MessageDialog, TwoLongWordsWrapAndOneWiderWordWidensTheDialog) {
   for (const auto& c : cases) {
     const std::string text = c.first;
     THeadless stage;
-    TBitmap scratch(1, 1);
-    TCanvas measure(scratch);
     const int lines = text.find(' ') == std::string::npos ? 1 : 2;
-    const TSize size{measure.TextWidth(c.second) + 28, 22 * lines + 66};
+    const TSize size{11 * int(c.second.size()) + 28, 22 * lines + 66};
     THarness h(stage);
     h.Start([&] { SkinMessageDlg("x", text, mbOK); });
     TForm* d = h.Focused();
@@ -361,6 +486,39 @@ TEST(MessageDialog, TwoLongWordsWrapAndOneWiderWordWidensTheDialog) {
     FreeBackgroundBitmap();
   }
 }
+
+// Texts whose glyphs overhang their advance size the dialog by their advances
+// alone: 11 pixels a character, 14 of margin either side.
+struct SizingCase {
+  std::string text;
+  TDlgButtons buttons;
+  int buttonsWidth;  // 83 a button, 6 between two
+};
+void PrintTo(const SizingCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+class DialogSizing : public ::testing::TestWithParam<SizingCase> {};
+
+TEST_P(DialogSizing, WidthIsElevenPixelsACharacterPlusTheMargins) {
+  THeadless stage;
+  THarness h(stage);
+  h.Start([&] { SkinMessageDlg("x", GetParam().text, GetParam().buttons); });
+  TForm* d = h.Focused();
+  ASSERT_TRUE(d);
+  const int tw = 11 * int(GetParam().text.size());
+  EXPECT_EQ(d->Width(), tw + 28);
+  EXPECT_EQ(d->Height(), 88);
+  EXPECT_EQ(h.Find("Message")->BoundsRect(), Bounds(14, 28, tw, 22));
+  const std::string first = GetParam().buttons == mbYesNo ? "Yes" : "OK";
+  EXPECT_EQ(h.Find(first)->Left(), (tw + 28 - GetParam().buttonsWidth) / 2);
+  h.Key(GetParam().buttons == mbYesNo ? std::uint16_t('Y') : std::uint16_t(VK_RETURN));
+  EXPECT_TRUE(h.Finished());
+  FreeBackgroundBitmap();
+}
+
+INSTANTIATE_TEST_SUITE_P(Overhangs, DialogSizing,
+                         ::testing::Values(SizingCase{"Continue? Then press Y", mbYesNo, 172},
+                                           SizingCase{"Progress: 100%", mbOK, 83},
+                                           SizingCase{"Is this the right WAV", mbOKCancel, 172},
+                                           SizingCase{"_file_name_", mbOK, 83}));
 
 // The name prompt over a window at (100, 100).
 class NamePrompt : public ::testing::Test {
@@ -416,6 +574,128 @@ TEST_F(NamePrompt, SystemCloseCancelsButKeepsTheEdit) {
   h.CloseWindow();
   EXPECT_EQ(result, 0);
   EXPECT_EQ(text, "Bob");
+}
+
+}  // namespace
+
+namespace {
+
+// Editing the name: one step is a key (with its shift state) or typed text.
+struct EditStep {
+  std::uint16_t key;
+  TShiftState shift;
+  std::string typed;
+};
+EditStep Press(std::uint16_t key, TShiftState shift = 0) { return {key, shift, ""}; }
+EditStep Typed(const std::string& typed) { return {0, 0, typed}; }
+
+struct EditCase {
+  std::string name;  // for the report
+  std::string prefilled;
+  std::vector<EditStep> steps;
+  std::string text;
+  int selStart, selLength;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+class NameEditing : public NamePrompt, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(NameEditing, ShiftSelectsAndTypingReplacesTheSelection) {
+  Open(GetParam().prefilled);
+  for (const EditStep& s : GetParam().steps)
+    if (s.key)
+      h.Key(s.key, s.shift);
+    else
+      h.Type(s.typed);
+  auto& edit = h.Get<TEdit>("eInput");
+  EXPECT_EQ(edit.Text(), GetParam().text);
+  EXPECT_EQ(edit.SelStart(), GetParam().selStart);
+  EXPECT_EQ(edit.SelLength(), GetParam().selLength);
+  h.Key(VK_RETURN);
+  EXPECT_EQ(text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NameEditing,
+    ::testing::Values(
+        EditCase{"ShiftLeftTwiceSelectsTwo", "Alice", {Press(VK_LEFT, ssShift), Press(VK_LEFT, ssShift)}, "Alice", 3, 2},
+        EditCase{"TypingReplacesIt", "Alice", {Press(VK_LEFT, ssShift), Press(VK_LEFT, ssShift), Typed("x")}, "Alix", 4, 0},
+        EditCase{"BackSpaceDeletesIt", "Alice", {Press(VK_HOME), Press(VK_RIGHT, ssShift), Press(VK_RIGHT, ssShift), Press(VK_BACK)},
+                 "ice", 0, 0},
+        EditCase{"ShiftHomeThenNewName", "Alice", {Press(VK_HOME, ssShift), Typed("Bob")}, "Bob", 3, 0},
+        EditCase{"ShiftEndFromTheStart", "Alice", {Press(VK_HOME), Press(VK_RIGHT), Press(VK_END, ssShift)}, "Alice", 1, 4},
+        EditCase{"CaretCrossesTheAnchor", "Alice", {Press(VK_HOME, ssShift), Press(VK_END, ssShift), Press(VK_LEFT, ssShift)},
+                 "Alice", 4, 1},
+        EditCase{"ShiftRightShrinksABackwardSelection", "Alice", {Press(VK_HOME, ssShift), Press(VK_RIGHT, ssShift),
+                 Press(VK_DELETE)}, "A", 1, 0},
+        EditCase{"LeftWithoutShiftCollapsesToTheStart", "Alice", {Press(VK_LEFT, ssShift), Press(VK_LEFT, ssShift),
+                 Press(VK_LEFT), Typed("x")}, "Alixce", 4, 0},
+        EditCase{"RightWithoutShiftCollapsesToTheEnd", "Alice", {Press(VK_HOME), Press(VK_RIGHT, ssShift), Press(VK_RIGHT),
+                 Typed("x")}, "Axlice", 2, 0},
+        EditCase{"FullFieldTakesAReplacement", "abcdefghijkl", {Press(VK_LEFT, ssShift), Typed("z")}, "abcdefghijkz", 12,
+                 0},
+        // Over the limit (a longer name came from the settings file) a character
+        // is refused, and the selection it would have replaced stays.
+        EditCase{"OverTheLimitKeepsTheSelection", std::string(20, 'q'), {Press(VK_LEFT, ssShift), Typed("z")},
+                 std::string(20, 'q'), 19, 1},
+        EditCase{"SelectedTypingWithinTheLimit", "abcdefghijkl", {Press(VK_HOME, ssShift), Typed("Zed")}, "Zed", 3, 0}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+// Columns of the field where the caret's line stands: white from the second
+// to the next-to-last row of the text line (the field is 30 high, its line 22).
+std::vector<int> CaretColumns(TForm& f, TControl& edit) {
+  const TRect r = edit.ScreenRect();
+  std::vector<int> columns;
+  for (int x = 2; x < edit.Width() - 2; ++x) {
+    bool line = true;
+    for (int y = 4 + 1; y < 4 + 22 - 1 && line; ++y) line = f.Buffer().Color(r.Left + x, r.Top + y) == clWhite;
+    if (line) columns.push_back(x);
+  }
+  return columns;
+}
+
+TEST_F(NamePrompt, CaretStandsAfterTheAdvancesOfWhatIsBeforeIt) {
+  Open("");
+  h.Type("AY");  // both glyphs reach a pixel past their 11
+  TForm& p = *h.Focused();
+  auto& edit = h.Get<TEdit>("eInput");
+  EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4 + 22});
+  h.Key(VK_LEFT);
+  EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4 + 11});
+}
+
+TEST_F(NamePrompt, LongNameScrollsSoTheCaretStaysInView) {
+  // Twenty characters are 220 pixels; the field shows 212 between its margins,
+  // so one whole character goes out of view on the left.
+  Open("qqqqqqqqqqqqqqqqqqqp");
+  TForm& p = *h.Focused();
+  auto& edit = h.Get<TEdit>("eInput");
+  EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4 + 220 - 11});
+  // Nothing of the character out of view shows left of the margin.
+  const TRect r = edit.ScreenRect();
+  for (int x = r.Left + 2; x < r.Left + 4; ++x)
+    for (int y = r.Top + 2; y < r.Bottom - 2; ++y) ASSERT_EQ(p.Buffer().Color(x, y), clBlack) << x - r.Left << "," << y;
+  // A click counts from the text as it is scrolled: five characters right of
+  // the margin is after the sixth.
+  ASSERT_TRUE(h.PressAt(r.Left + 4 + 5 * 11 + 2, r.Top + 15));
+  h.MouseUpAt(r.Left + 4 + 5 * 11 + 2, r.Top + 15);
+  EXPECT_EQ(edit.CaretPos(), 6);
+  EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4 + 5 * 11});
+  h.Key(VK_HOME);
+  EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4});
+  h.Key(VK_END, ssShift);  // selecting to the end brings the end back
+  EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4 + 220 - 11});
+  EXPECT_EQ(edit.SelLength(), 20);
+  // The selection shows in the highlight colour.
+  int navy = 0;
+  for (int x = r.Left + 2; x < r.Right - 2; ++x) navy += p.Buffer().Color(x, r.Top + 6) == clHighlight;
+  EXPECT_GT(navy, 150);
+  h.Key(VK_BACK);
+  EXPECT_EQ(edit.Text(), "");
+  EXPECT_EQ(CaretColumns(p, edit), std::vector<int>{4});
+  h.Key(VK_ESCAPE);
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace

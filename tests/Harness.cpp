@@ -78,25 +78,28 @@ void THarness::Type(const std::string& cp1252) {
   Resume();
 }
 
-void THarness::MouseDown(const std::string& control, TMouseButton b) {
-  const TRect r = Find(control)->ScreenRect();
+void THarness::Mouse(TEventKind kind, int x, int y, TMouseButton b) {
   TInputEvent e;
-  e.Kind = TEventKind::MouseDown;
-  e.X = (r.Left + r.Right) / 2;
-  e.Y = (r.Top + r.Bottom) / 2;
-  e.Button = b;
-  Backend.Push(e);
-  Resume();
-}
-
-void THarness::MouseUpAt(int x, int y, TMouseButton b) {
-  TInputEvent e;
-  e.Kind = TEventKind::MouseUp;
+  e.Kind = kind;
   e.X = x;
   e.Y = y;
   e.Button = b;
   Backend.Push(e);
   Resume();
+}
+
+void THarness::MouseDown(const std::string& control, TMouseButton b) {
+  const TRect r = Find(control)->ScreenRect();
+  Mouse(TEventKind::MouseDown, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, b);
+}
+
+void THarness::MouseUpAt(int x, int y, TMouseButton b) { Mouse(TEventKind::MouseUp, x, y, b); }
+
+bool THarness::PressAt(int x, int y) {
+  THeadlessWindow* w = Backend.Focused();
+  if (w && w->HitTest && w->HitTest(x, y)) return false;
+  Mouse(TEventKind::MouseDown, x, y, TMouseButton::mbLeft);
+  return true;
 }
 
 void THarness::Click(const std::string& control) {

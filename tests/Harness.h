@@ -43,6 +43,10 @@ class THarness {
   void Click(const std::string& control);
   void MouseDown(const std::string& control, TMouseButton b = TMouseButton::mbLeft);
   void MouseUpAt(int formX, int formY, TMouseButton b = TMouseButton::mbLeft);
+  // A left press at a point of the focused form, as the system delivers it:
+  // where the window's hit test answers "drag", the press moves the window and
+  // the program never sees it. Returns whether the program got the press.
+  bool PressAt(int formX, int formY);
   void CloseWindow();  // the system's close request
   // Lets the virtual clock run on by ms, timers firing on the way.
   void Advance(std::int64_t ms);
@@ -59,6 +63,7 @@ class THarness {
 
  private:
   void Park();
+  void Mouse(TEventKind kind, int x, int y, TMouseButton b);
   std::thread FThread;
   std::mutex FMutex;
   std::condition_variable FTurn;

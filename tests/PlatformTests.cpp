@@ -30,6 +30,37 @@ TEST(Keys, ScancodesMapToTheVirtualKeyCodesTheSettingsFileStores) {
   for (const Case& c : cases) EXPECT_EQ(ScancodeToVirtualKey(c.scancode, c.numLock), c.vk) << c.scancode;
 }
 
+// The characters of 0x80..0x9F as Windows-1252 defines them; the five bytes it
+// leaves undefined stand for the C1 controls of the same number.
+TEST(Codepage, EveryHighByteHasItsOwnCharacterBothWays) {
+  const char32_t table[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88..8F
+      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
+  };
+  const auto utf8 = [](char32_t c) {
+    std::string s;
+    if (c < 0x800) {
+      s += char(0xC0 | c >> 6);
+    } else {
+      s += char(0xE0 | c >> 12);
+      s += char(0x80 | (c >> 6 & 0x3F));
+    }
+    s += char(0x80 | (c & 0x3F));
+    return s;
+  };
+  for (int b = 0x80; b <= 0x9F; ++b) {
+    const char32_t c = table[b - 0x80];
+    const std::string byte(1, char(b));
+    EXPECT_EQ(Cp1252Char(static_cast<unsigned char>(b)), c) << std::hex << b;
+    EXPECT_EQ(Cp1252ToUtf8(byte), utf8(c)) << std::hex << b;
+    EXPECT_EQ(Utf8ToCp1252(utf8(c)), byte) << std::hex << b;
+  }
+  // The C1 control in the euro's place has no byte.
+  EXPECT_EQ(Utf8ToCp1252("\xC2\x80"), "");
+}
+
 TEST(Codepage, GameTextRoundTripsAndUnknownCharactersAreDropped) {
   EXPECT_EQ(Cp1252ToUtf8("Z\xFCrich \x80"), "Z\xC3\xBCrich \xE2\x82\xAC");
   EXPECT_EQ(Utf8ToCp1252("Z\xC3\xBCrich \xE2\x82\xAC"), "Z\xFCrich \x80");
@@ -65,8 +96,19 @@ TEST(Fonts, CourierNewBoldMeasuresElevenByTwentyTwo) {
 }
 
 TEST(MulDivRule, RoundsHalvesAwayFromZero) {
-  const int cases[][4] = {{5, 11, 4, 14}, {3, 22, 8, 8}, {30, 11, 4, 83}, {8, 22, 8, 22}, {2, 11, 4, 6},
-                          {-5, 3, 2, -8}, {5, -3, 2, -8}, {7, 1, 2, 4}, {1, 1, 0, -1}};
+  const int cases[][4] = {
+      // the message dialog's metrics
+      {5, 11, 4, 14}, {3, 22, 8, 8}, {30, 11, 4, 83}, {8, 22, 8, 22}, {2, 11, 4, 6},
+      // halves go away from zero, whichever factor carries the sign
+      {7, 1, 2, 4}, {-7, 1, 2, -4}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {5, 1, -2, -3}, {-5, 1, -2, 3},
+      {-5, 3, 2, -8}, {5, -3, 2, -8}, {5, 3, -2, -8}, {-5, 3, -2, 8}, {-5, -3, -2, -8},
+      // below and above a half
+      {1, 1, 3, 0}, {2, 1, 3, 1}, {-2, 1, 3, -1}, {2, 1, -3, -1}, {10, 10, 10, 10},
+      // the product needs 64 bits; a result that does not fit 32 bits is -1
+      {2147483647, 2, 4, 1073741824}, {65536, 65536, 65536, 65536}, {2147483647, 2, 1, -1},
+      {-2147483647 - 1, 1, -1, -1}, {-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1},
+      // no divisor
+      {1, 1, 0, -1}};
   for (const auto& c : cases) EXPECT_EQ(MulDiv(c[0], c[1], c[2]), c[3]) << c[0] << "*" << c[1] << "/" << c[2];
 }
 
@@ -242,6 +284,30 @@ TEST(Controls, TabSkipsDisabledControlsAndEditKeepsItsLimit) {
   h.Key(VK_DELETE);
   EXPECT_EQ(f.edit.Text(), "nnabcdefgh");
   EXPECT_EQ(f.edit.SelStart(), 0);
+}
+
+TEST(Controls, EditSizedAfterItsTextScrollsForItsWidth) {
+  THeadless stage;
+  TTestForm f;
+  TEdit late(&f, "late");
+  late.Font.Color = clBlack;
+  late.SetText(std::string(30, 'x'));  // 330 pixels, no width yet
+  late.SetSelStart(30);
+  late.SetBounds(10, 200, 200, 30);  // shows 192 between its margins
+  late.TabOrder = 3;
+  THarness h(stage);
+  h.Start([&] { Application->Run(f); });
+  for (int i = 0; i < 4 && f.ActiveControl() != &late; ++i) h.Key(VK_TAB);
+  ASSERT_EQ(f.ActiveControl(), &late);
+  // Thirteen characters (143 pixels) out of view put the caret 187 from the
+  // text's start, inside the field; with every character out of view nothing
+  // but the caret would show.
+  const TRect r = late.ScreenRect();
+  int inked = 0;
+  for (int x = r.Left + 4; x < r.Left + 4 + 187; ++x) inked += f.Buffer().Color(x, r.Top + 15) != clWindow;
+  EXPECT_GT(inked, 40);
+  h.Key(VK_HOME);
+  EXPECT_EQ(late.CaretPos(), 0);
 }
 
 struct TModalForm : TForm {

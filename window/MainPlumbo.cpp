@@ -175,9 +175,14 @@ void TfmMainPlumbo::UpdateStatus(TPlumbo& sender) {
 
 void TfmMainPlumbo::FillHighScores() {
   lbHighScores.ClearItems();
-  // A table short of ten shows what it has; one of more shows the first ten.
-  for (int i = 0; i < std::min(FHighScore->Count(), HighScoreRows); ++i)
-    lbHighScores.Items.AddObject(FHighScore->Names(i), FHighScore->Scores(i));
+  // Always ten rows: a table of more shows its first ten; one short of ten
+  // leaves its last rows without an entry, drawn empty like the others.
+  FShownScores = std::min(FHighScore->Count(), HighScoreRows);
+  for (int i = 0; i < HighScoreRows; ++i)
+    if (i < FShownScores)
+      lbHighScores.Items.AddObject(FHighScore->Names(i), FHighScore->Scores(i));
+    else
+      lbHighScores.Items.AddObject("", 0);
   lbHighScores.Invalidate();
 }
 
@@ -188,7 +193,7 @@ void TfmMainPlumbo::lbHighScoresDrawItem(TControl&, int index, const TRect& rect
   canvas.Brush.Color = state.Selected ? clMaroon : clBlack;
   canvas.Brush.Style = TBrushStyle::bsSolid;
   canvas.FillRect(rect);
-  if (index >= lbHighScores.Items.Count()) return;
+  if (index >= FShownScores) return;  // a row without an entry stays only filled
   char line[300];
   std::snprintf(line, sizeof line, "%2d. %s", index + 1, lbHighScores.Items[index].c_str());
   canvas.TextOut(rect.Left + 2, rect.Top, line);

@@ -73,6 +73,7 @@ class TfmMainPlumbo : public TfmBaseForm {
   std::string FPlayerName;
   std::int32_t FTickCount = 0;
   TSettingsFile FSettings;
+  int FShownScores = 0;  // rows of the score list that hold an entry
 
  private:
   // Runs a dialog with play halted: the engine's pause flag is remembered, set
