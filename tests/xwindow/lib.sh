@@ -15,11 +15,13 @@ GAME=$WORK/game
 # A display of our own; sets XVFB and DISPLAY. Called again, a fresh one (for a
 # test that takes the display away). -noreset: an X server resets when its last
 # client leaves, and a program connecting during that reset is turned away.
+XVFBS=()
 start_display() {
   rm -f "$WORK/display"
   exec 5> >(cat > "$WORK/display")
   Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
   XVFB=$!
+  XVFBS+=("$XVFB")
   exec 5>&-
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
   export DISPLAY=:$(head -1 "$WORK/display")
@@ -37,8 +39,10 @@ cleanup() {
     [ -s "$WORK/game.err" ] && { echo "$NAME: the game's standard error:" >&2; cat "$WORK/game.err" >&2; }
   fi
   pkill -P $$ plumbo 2>/dev/null || true
-  kill "$XVFB" 2>/dev/null || true
-  wait "$XVFB" 2>/dev/null || true  # gone for good before the next test takes a display
+  for x in "${XVFBS[@]}"; do
+    kill "$x" 2>/dev/null || true
+    wait "$x" 2>/dev/null || true  # gone for good before the next test takes a display
+  done
   rm -rf "$WORK"
   exit $rc
 }
@@ -233,4 +237,20 @@ move_seen() {
   keys Return
   wait_gone about
   wait_focus Plumbo >/dev/null
+}
+
+# A settings file as low_table_file makes, with a window position.
+position_file() {
+  low_table_file "$1"
+  python3 - "$1" "$2" "$3" <<'PY'
+import sys
+path, left, top = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+def i(v): return bytes([4]) + v.to_bytes(4, 'little', signed=True)
+open(path, 'ab').write(b'\x01' + bytes([6, 10]) + b'[position]' + i(top) + i(left) + b'\x00')
+PY
+}
+
+# Where the X server has a window: "x y".
+window_position() {
+  xdotool getwindowgeometry "$1" | awk '/Position:/ { split($2, p, ","); print p[1], p[2] }'
 }
