@@ -275,21 +275,29 @@ TEST(OnScreen, MovesAWindowOntoTheScreenItOpensOnAndOnlyAsFarAsNeeded) {
 TEST(SecondCopyNote, SaysWhereTheGameRunsWhenThePlayerCannotSeeIt) {
   using K = TRestoreAnswer;
   const struct {
-    TRestoreAnswer answer;
-    const char* own;
-    std::string want;
+    TRestoreAnswer::TKind kind;
+    int pid;
+    const char* display;  // the first copy's
+    const char* own;      // this copy's
+    const char* want;
   } cases[] = {
-      {{K::Answered, 42, ":0"}, ":0", ""},
-      {{K::Answered, 42, ":0.0"}, ":0", ""},
-      {{K::Answered, 42, "host:10.0"}, "host:10", ""},
-      {{K::Answered, 42, ":1"}, ":0", "Plumbo already runs on display :1 (process 42); it was brought to the front there."},
-      {{K::Answered, 42, ":1"}, "", "Plumbo already runs on display :1 (process 42); it was brought to the front there."},
-      {{K::Silent, 42, ":0"}, ":0",
+      {K::Answered, 42, ":0", ":0", ""},
+      {K::Answered, 42, ":0.0", ":0", ""},
+      {K::Answered, 42, "host:10.0", "host:10", ""},
+      {K::Answered, 42, ":1", ":0", "Plumbo already runs on display :1 (process 42); it was brought to the front there."},
+      {K::Answered, 42, ":1", "", "Plumbo already runs on display :1 (process 42); it was brought to the front there."},
+      {K::Silent, 42, ":0", ":0",
        "Plumbo already runs on display :0 (process 42) and did not answer within 2 seconds; this copy ends."},
-      {{K::Silent, 0, ""}, ":0", "Plumbo already runs and did not answer within 2 seconds; this copy ends."},
-      {{K::NowFirst, 42, ":1"}, ":0", ""},
+      {K::Silent, 0, "", ":0", "Plumbo already runs and did not answer within 2 seconds; this copy ends."},
+      {K::NowFirst, 42, ":1", ":0", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(SecondCopyNote(c.answer, c.own), c.want) << c.answer.Display << " " << c.own;
+  for (const auto& c : cases) {
+    TRestoreAnswer answer;
+    answer.Kind = c.kind;
+    answer.Pid = c.pid;
+    answer.Display = c.display;
+    EXPECT_EQ(SecondCopyNote(answer, c.own), c.want) << c.display << " " << c.own;
+  }
 }
 
 }  // namespace

@@ -38,7 +38,12 @@ std::string MakeDir(const std::string& path, mode_t mode) {
 // A private folder whose path has exactly `length` characters (made).
 std::string LongDir(const std::string& base, std::size_t length) {
   std::string p = base;
-  while (p.size() < length) p += "/" + std::string(std::min<std::size_t>(length - p.size() - 1, 60), 'd');
+  while (p.size() + 1 < length) {
+    const std::size_t n = std::min<std::size_t>(length - p.size() - 1, 60);
+    p.append(1, '/').append(n, 'd');
+  }
+  p.append(length - p.size(), 'e');  // one short: the last name grows
+  EXPECT_EQ(p.size(), length);
   return MakeDir(p, 0700);
 }
 
@@ -126,7 +131,9 @@ TEST(InstancePlace, IsAFolderOfThisUserAloneWithRoomForTheSocketName) {
     else
       EXPECT_NE(p.Problem.find(c.problem), std::string::npos) << p.Problem;
     // What the game makes, it makes private.
-    if (!p.Dir.empty() && p.Dir != env.runtime) EXPECT_EQ(ModeOf(p.Dir), 0700u);
+    if (!p.Dir.empty() && p.Dir != env.runtime) {
+      EXPECT_EQ(ModeOf(p.Dir), 0700u);
+    }
   }
 }
 
