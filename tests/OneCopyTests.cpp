@@ -165,6 +165,16 @@ auto WithinSeconds(int seconds, F f) {
   return done.get();
 }
 
+// The second copy asks while the first takes requests as its loop would.
+// Whether the first heard it goes to `heard`.
+TRestoreAnswer AskAndAnswer(TInstanceGuard& second, TInstanceGuard& first, bool& heard) {
+  auto asked = std::async(std::launch::async, [&] { return second.SendRestoreRequest(); });
+  heard = false;
+  while (!heard && asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+    heard = first.TakeRestoreRequest();
+  return asked.get();
+}
+
 class InstanceGuard : public ::testing::Test {
  protected:
   TInstancePlace Place() { return {dir.Path(), ""}; }
@@ -179,15 +189,9 @@ TEST_F(InstanceGuard, OnlyTheFirstCopyRunsAndHearsTheSecondOnesRequest) {
     EXPECT_FALSE(first.TakeRestoreRequest());
     TInstanceGuard second(Place());
     EXPECT_FALSE(second.Acquire());
-    // The first copy answers while the second waits.
-    auto asked = std::async(std::launch::async, [&] { return second.SendRestoreRequest(); });
-    bool heard = false;
-    for (int i = 0; i < 200 && !heard; ++i) {
-      heard = first.TakeRestoreRequest();
-      if (!heard) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    bool heard;
+    const TRestoreAnswer answer = AskAndAnswer(second, first, heard);
     EXPECT_TRUE(heard);
-    const TRestoreAnswer answer = asked.get();
     EXPECT_EQ(answer.Kind, TRestoreAnswer::Answered);
     EXPECT_EQ(answer.Pid, ::getpid());
     EXPECT_EQ(answer.Display, ":7.0");
@@ -242,14 +246,9 @@ TEST_F(InstanceGuard, CopyStartedWhileTheFirstEndsTakesOver) {
   EXPECT_EQ(asked.get().Kind, TRestoreAnswer::NowFirst);
   TInstanceGuard third(Place());
   EXPECT_FALSE(third.Acquire());
-  auto thirdAsked = std::async(std::launch::async, [&] { return third.SendRestoreRequest(); });
-  bool heard = false;
-  for (int i = 0; i < 200 && !heard; ++i) {
-    heard = second.TakeRestoreRequest();
-    if (!heard) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  bool heard;
+  EXPECT_EQ(AskAndAnswer(third, second, heard).Kind, TRestoreAnswer::Answered);
   EXPECT_TRUE(heard);
-  EXPECT_EQ(thirdAsked.get().Kind, TRestoreAnswer::Answered);
 }
 
 // What sits at the lock's name is not a file of ours (a named pipe, a link):
