@@ -58,7 +58,7 @@ int MsUntil(std::chrono::steady_clock::time_point t) {
 sockaddr_un SocketAddress(const std::string& path) {
   sockaddr_un a{};
   a.sun_family = AF_UNIX;
-  // The place was chosen so that the path fits whole.
+  // The guard refuses a folder whose socket path does not fit whole.
   std::memcpy(a.sun_path, path.c_str(), std::min(path.size(), SocketPathMax));
   return a;
 }
@@ -99,7 +99,14 @@ TInstanceGuard::TInstanceGuard()
     : TInstanceGuard(
           ChooseInstancePlace(std::getenv("XDG_RUNTIME_DIR"), std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"))) {}
 
-TInstanceGuard::TInstanceGuard(TInstancePlace place) : FPlace(std::move(place)) {}
+TInstanceGuard::TInstanceGuard(TInstancePlace place) : FPlace(std::move(place)) {
+  // A socket path cut short would name another file: no rule rather than that.
+  if (!FPlace.Dir.empty() && SocketPath(FPlace.Dir).size() > SocketPathMax) {
+    FPlace.Problem += (FPlace.Problem.empty() ? "" : "; ") + FPlace.Dir +
+                      " is too long a path for the one-copy socket; this copy runs without the one-copy rule";
+    FPlace.Dir.clear();
+  }
+}
 
 TInstanceGuard::~TInstanceGuard() {
   if (FListen >= 0) ::close(FListen);

@@ -251,6 +251,16 @@ TEST_F(InstanceGuard, CopyStartedWhileTheFirstEndsTakesOver) {
   EXPECT_TRUE(heard);
 }
 
+// A folder given whole whose socket path would not fit is not used cut short.
+TEST_F(InstanceGuard, FolderTooLongForTheSocketIsNotCutShort) {
+  const std::string deep = LongDir(dir.Path(), 100);
+  TInstanceGuard guard({deep, ""});
+  EXPECT_TRUE(guard.Acquire());
+  EXPECT_EQ(guard.Place().Dir, "");
+  EXPECT_NE(guard.Place().Problem.find("too long"), std::string::npos) << guard.Place().Problem;
+  EXPECT_TRUE(fs::is_empty(deep));
+}
+
 // What sits at the lock's name is not a file of ours (a named pipe, a link):
 // the start neither blocks nor follows it, runs, and says why.
 TEST_F(InstanceGuard, StrangeLockFileIsReportedAndTheGameRuns) {
