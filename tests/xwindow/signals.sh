@@ -45,4 +45,20 @@ move_seen "$win" 310 210  # the game still answers after the signal
 kill -0 "$GAME_PID" || fail "an ignored SIGHUP ended the game"
 quit_game
 [ "$(saved_position "$GAME/plumbo.cfg")" = "310 210" ] || fail "nohup: position not saved"
+
+# The disk is full when SIGTERM comes (the new file cannot be made): nothing may
+# wait for an answer, so the failure goes to standard error and the exit code
+# is 1; the old file stays as it was. (No leak check under strace.)
+low_table_file "$GAME/plumbo.cfg"
+cp "$GAME/plumbo.cfg" "$WORK/before.cfg"
+: >"$WORK/game.err"
+LAUNCH="env ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -P $GAME/plumbo.cfg.saving -e trace=open,openat,creat \
+  -e inject=open,openat,creat:error=ENOSPC" start_game
+wait_window Plumbo >/dev/null
+game=$(ps -o pid= --ppid "$GAME_PID" | tr -d ' ')  # the game under strace
+kill -TERM "$game"
+expect_exit "$GAME_PID" 1  # strace ends with its tracee's exit code
+grep -q "^plumbo: Cannot create file $GAME/plumbo.cfg" "$WORK/game.err" || fail "full disk: the failed save was not reported"
+cmp -s "$GAME/plumbo.cfg" "$WORK/before.cfg" || fail "full disk: the old file changed"
+[ -z "$(xdotool search --onlyvisible --name '^error$' 2>/dev/null)" ] || fail "full disk: a dialog waits"
 echo "signals: ok"
