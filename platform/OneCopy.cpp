@@ -102,8 +102,7 @@ TInstanceGuard::TInstanceGuard()
 TInstanceGuard::TInstanceGuard(TInstancePlace place) : FPlace(std::move(place)) {
   // A socket path cut short would name another file: no rule rather than that.
   if (!FPlace.Dir.empty() && SocketPath(FPlace.Dir).size() > SocketPathMax) {
-    FPlace.Problem += (FPlace.Problem.empty() ? "" : "; ") + FPlace.Dir +
-                      " is too long a path for the one-copy socket; this copy runs without the one-copy rule";
+    FPlace.Problem += (FPlace.Problem.empty() ? "" : "; ") + FPlace.Dir + " is too long a path for the one-copy socket";
     FPlace.Dir.clear();
   }
 }
@@ -116,7 +115,10 @@ TInstanceGuard::~TInstanceGuard() {
 std::string TInstanceGuard::PathOf(const char* ext) const { return FPlace.Dir + "/" + InstanceName + ext; }
 
 bool TInstanceGuard::Acquire() {
-  if (FPlace.Dir.empty()) return true;
+  if (FPlace.Dir.empty()) {
+    if (!FPlace.Problem.empty()) FPlace.Problem += "; this copy runs without the one-copy rule";
+    return true;
+  }
   const std::string path = PathOf(".lock");
   FLock = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   struct stat st {};

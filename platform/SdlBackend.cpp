@@ -212,8 +212,10 @@ class TSdlBackend : public TBackend {
       if (FDisplay) {
         pollfd p[2] = {{FlushDisplay(FDisplay), POLLIN, 0}, {EndSignalFd(), POLLIN, 0}};
         ::poll(p, p[1].fd >= 0 ? 2 : 1, int(wait));
-      } else if (SDL_WaitEventTimeout(&e, int(std::min<std::int64_t>(wait < 0 ? 100 : wait, 100)))) {
-        if (Translate(e, event)) return true;
+      } else {
+        // No descriptor to wait on here: an end signal is seen within 100 ms.
+        const int ms = int(std::min<std::int64_t>(wait < 0 ? 100 : wait, 100));
+        if (SDL_WaitEventTimeout(&e, ms) && Translate(e, event)) return true;
       }
     }
   }

@@ -258,6 +258,7 @@ TEST_F(InstanceGuard, FolderTooLongForTheSocketIsNotCutShort) {
   EXPECT_TRUE(guard.Acquire());
   EXPECT_EQ(guard.Place().Dir, "");
   EXPECT_NE(guard.Place().Problem.find("too long"), std::string::npos) << guard.Place().Problem;
+  EXPECT_NE(guard.Place().Problem.find("runs without the one-copy rule"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(deep));
 }
 
