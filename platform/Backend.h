@@ -58,7 +58,12 @@ class TBackend {
   virtual bool WaitEvent(TInputEvent& event, std::int64_t deadline) = 0;
   virtual std::int64_t NowMs() = 0;
   virtual TSize ScreenSize() = 0;
+  // Every screen (monitor) on the desktop, the primary one first.
+  virtual std::vector<TRect> Screens() { return {{0, 0, ScreenSize().cx, ScreenSize().cy}}; }
   // Called once per turn of the loop, for sources of work that are not windows
   // (the restore request of a second copy).
   std::function<void()> OnIdle;
+  // The display went away: the process ends as soon as this returns. No window
+  // work is possible any more; what must not be lost is saved here.
+  std::function<void()> OnDisplayLost;
 };

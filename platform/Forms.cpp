@@ -330,10 +330,19 @@ void TTimer::SetEnabled(bool enabled) {
 
 // ---- TApplication ----
 
-TApplication::TApplication(TBackend& backend) : FBackend(backend) { Application = this; }
+TApplication::TApplication(TBackend& backend) : FBackend(backend) {
+  Application = this;
+  FBackend.OnDisplayLost = [this] { DisplayLost(); };
+}
 
 TApplication::~TApplication() {
+  FBackend.OnDisplayLost = nullptr;
   if (Application == this) Application = nullptr;
+}
+
+void TApplication::DisplayLost() {
+  FEndAsked = FTerminated = true;
+  if (OnLastSave) Dispatch(nullptr, OnLastSave);
 }
 
 void TApplication::AddForm(TForm* f) { FForms.push_back(f); }
@@ -347,7 +356,10 @@ void TApplication::RemoveTimer(TTimer* t) { FTimers.erase(std::remove(FTimers.be
 
 void TApplication::HandleException(TControl* sender, const Exception& e) {
   static int depth = 0;
-  if (OnException && depth < 4) {
+  if (FEndAsked) {
+    std::fprintf(stderr, "plumbo: %s\n", e.what());
+    ExitCode = 1;
+  } else if (OnException && depth < 4) {
     ++depth;
     try {
       OnException(sender, e);
@@ -396,6 +408,7 @@ void TApplication::PaintForms() {
 
 void TApplication::Route(const TInputEvent& e) {
   if (e.Kind == TEventKind::Quit) {
+    FEndAsked = true;
     Terminate();
     return;
   }

@@ -116,17 +116,29 @@ class TApplication {
   std::string Title;
   std::function<void(TControl* sender, const Exception& e)> OnException;
   TForm* MainForm = nullptr;
+  // The display has gone and the process ends once this returns: save what must
+  // not be lost, touching no window. Errors go to standard error.
+  std::function<void()> OnLastSave;
+  // The program's exit code: 1 once an error could only be written to standard
+  // error because the program was ending on a request from outside.
+  int ExitCode = 0;
 
   // Shows the main form and runs the loop until the application is terminated.
   void Run(TForm& mainForm);
   void Terminate() { FTerminated = true; }
+  // The end was asked from outside (a signal, the session ending), not by the
+  // player: nothing may wait for an answer any more, and errors are written to
+  // standard error instead of being shown.
+  bool EndAsked() const { return FEndAsked; }
   // After the loop has ended: lets the windows' last steps still show a dialog
-  // (a failed save is reported, not swallowed by the ending loop).
-  void ContinueForShutdown() { FTerminated = false; }
+  // (a failed save is reported, not swallowed by the ending loop). Not when the
+  // end was asked from outside: then nobody may be kept waiting.
+  void ContinueForShutdown() { FTerminated = FEndAsked; }
   bool Terminated() const { return FTerminated; }
   // Handles everything that is waiting, without waiting for more.
   void ProcessMessages();
   TSize ScreenSize() { return FBackend.ScreenSize(); }
+  std::vector<TRect> Screens() { return FBackend.Screens(); }
   TBackend& Backend() { return FBackend; }
   std::int64_t Now() { return FBackend.NowMs(); }
 
@@ -152,7 +164,10 @@ class TApplication {
   void Route(const TInputEvent& e);
 
   TBackend& FBackend;
+  void DisplayLost();
+
   bool FTerminated = false;
+  bool FEndAsked = false;
   std::vector<TForm*> FForms;
   std::vector<TForm*> FModal;
   std::vector<TTimer*> FTimers;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/Codepage.h"
+#include "platform/EndSignals.h"
 #include "platform/Errors.h"
 #include "platform/Keys.h"
 #include "platform/Region.h"
@@ -149,6 +150,10 @@ class TSdlBackend : public TBackend {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Only a real display will do; this also makes SDL say why it could not open one.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
+    // The end signals are ours (SDL would take SIGTERM and SIGINT only, and
+    // wake no wait of ours for them): each becomes a quit event all the same.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchEndSignals();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
     // Without a display SDL falls back to drawing nowhere; a game nobody can
     // see would still hold the one-copy lock, so that is an error here.
@@ -159,7 +164,12 @@ class TSdlBackend : public TBackend {
       throw Exception("Cannot open the display" + (display ? " " + std::string(display) : std::string()) +
                       ": no X server answers there.");
     }
-    if (driver == "x11") SurviveXErrors();
+    if (driver == "x11") {
+      SurviveXErrors();
+      OnDisplayLoss([this] {
+        if (OnDisplayLost) OnDisplayLost();
+      });
+    }
     SDL_StartTextInput();
   }
   ~TSdlBackend() override { SDL_Quit(); }
@@ -174,8 +184,22 @@ class TSdlBackend : public TBackend {
     return {m.w, m.h};
   }
 
+  std::vector<TRect> Screens() override {
+    std::vector<TRect> all;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) == 0) all.push_back(Bounds(r.x, r.y, r.w, r.h));
+    }
+    if (all.empty()) all = TBackend::Screens();
+    return all;
+  }
+
   bool WaitEvent(TInputEvent& event, std::int64_t deadline) override {
     for (;;) {
+      if (TakeEndSignal()) {
+        event = TInputEvent(TEventKind::Quit);
+        return true;
+      }
       SDL_Event e;
       while (SDL_PollEvent(&e))
         if (Translate(e, event)) return true;
@@ -186,10 +210,12 @@ class TSdlBackend : public TBackend {
       // no polling, so an idle game costs nothing.
       if (!FDisplay) FDisplay = AnyDisplay();
       if (FDisplay) {
-        pollfd p{FlushDisplay(FDisplay), POLLIN, 0};
-        ::poll(&p, 1, int(wait));
-      } else if (SDL_WaitEventTimeout(&e, int(wait))) {
-        if (Translate(e, event)) return true;
+        pollfd p[2] = {{FlushDisplay(FDisplay), POLLIN, 0}, {EndSignalFd(), POLLIN, 0}};
+        ::poll(p, p[1].fd >= 0 ? 2 : 1, int(wait));
+      } else {
+        // No descriptor to wait on here: an end signal is seen within 100 ms.
+        const int ms = int(std::min<std::int64_t>(wait < 0 ? 100 : wait, 100));
+        if (SDL_WaitEventTimeout(&e, ms) && Translate(e, event)) return true;
       }
     }
   }

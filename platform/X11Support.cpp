@@ -1,6 +1,9 @@
 #include "platform/X11Support.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <exception>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -31,7 +34,33 @@ int ReportXError(Display* display, XErrorEvent* e) {
                e->resourceid);
   return 0;
 }
+std::function<void()> LastWords;
+
+int DisplayLost(Display* display) {
+  // No Xlib call from here on: the connection is gone.
+  std::fprintf(stderr, "plumbo: the display %s went away; the game ends.\n",
+               display ? DisplayString(display) : "");
+  static bool once = false;  // a second loss while saving must not save twice
+  if (!once && LastWords) {
+    once = true;
+    try {
+      LastWords();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "plumbo: %s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "plumbo: an unknown error while ending\n");
+    }
+  }
+  std::fflush(nullptr);
+  // Not exit(): destructors and atexit handlers would reach for the display.
+  ::_exit(1);
+}
 }  // namespace
+
+void OnDisplayLoss(std::function<void()> lastWords) {
+  LastWords = std::move(lastWords);
+  XSetIOErrorHandler(DisplayLost);
+}
 
 void SurviveXErrors() { XSetErrorHandler(ReportXError); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of X11 directly. Kept apart because X11's headers define
 // names (Expose, None, ...) that clash with ours.
+#include <functional>
 #include <vector>
 
 #include "platform/Region.h"
@@ -14,6 +15,12 @@ bool ShapeWindow(SDL_Window* window, const std::vector<TSpan>& spans);
 // for a window the server has just destroyed. Such an error is reported on
 // standard error and otherwise ignored: no player should lose a game to it.
 void SurviveXErrors();
+
+// The display went away (logout, the X server ended or crashed). Xlib's own
+// handler ends the process at once; ours first runs `lastWords`, which must do
+// no window work (the connection is gone) and sends its errors to standard
+// error, then ends the process with exit code 1. It never returns to Xlib.
+void OnDisplayLoss(std::function<void()> lastWords);
 
 // The X connection behind SDL's windows, to wait on it ourselves: SDL's own
 // waiting keeps a window to wake by a second connection, and a stale one of

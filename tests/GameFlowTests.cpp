@@ -3,6 +3,7 @@
 
 #include "GameHarness.h"
 #include "PlumboProbe.h"
+#include "SavedSettings.h"
 #include "StreamHelpers.h"
 #include "dialogs/PromptMsg.h"
 #include "dialogs/MessageDlg.h"
@@ -13,20 +14,6 @@
 namespace {
 
 enum { Square, Bar, S, Z, T, L, J };
-
-struct TSaved {
-  std::string name;
-  TKeyBindings keys;
-  THighScore table;
-  std::int32_t top = 0, left = 0;
-};
-TSaved ReadBack(const std::string& path) {
-  TSaved s;
-  TFileStream f(path, TFileMode::fmOpenRead);
-  TSettingsTarget t{s.name, s.keys, s.table, [&](std::int32_t v) { s.top = v; }, [&](std::int32_t v) { s.left = v; }};
-  ReadSettings(f, t);
-  return s;
-}
 
 // A score table of any length, as a settings file may bring it.
 THighScore TableOf(const std::vector<std::pair<std::string, std::int32_t>>& entries) {

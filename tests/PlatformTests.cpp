@@ -385,31 +385,3 @@ TEST(Application, TerminatingEndsEveryModalLoopWithCancel) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(InstanceGuard, OnlyTheFirstCopyRunsAndHearsTheSecondOnesRequest) {
-  TTempDir dir;
-  const char* old = std::getenv("XDG_RUNTIME_DIR");
-  const std::string keep = old ? old : "";
-  ::setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
-  {
-    TInstanceGuard first;
-    ASSERT_TRUE(first.Acquire());
-    EXPECT_FALSE(first.TakeRestoreRequest());
-    TInstanceGuard second;
-    EXPECT_FALSE(second.Acquire());
-    second.SendRestoreRequest();  // answered below, after the wait for the answer timed out or not
-    EXPECT_TRUE(first.TakeRestoreRequest());
-    EXPECT_FALSE(first.TakeRestoreRequest());  // once per request
-  }
-  // The first copy has ended: the next start runs normally.
-  TInstanceGuard later;
-  EXPECT_TRUE(later.Acquire());
-  if (old)
-    ::setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
-  else
-    ::unsetenv("XDG_RUNTIME_DIR");
-}
-
-}  // namespace

@@ -2,6 +2,7 @@
 // the front and ends with exit code 0, opening no window and leaving the
 // settings file alone. The program reads no arguments.
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Errors.h"
 #include "platform/Forms.h"
@@ -12,10 +13,17 @@
 #include "window/SingleInstance.h"
 
 int main() {
-  if (!InstanceGuard().Acquire()) {
-    InstanceGuard().SendRestoreRequest();
-    return 0;
+  TInstanceGuard& guard = InstanceGuard();
+  if (!guard.Acquire()) {
+    const TRestoreAnswer answer = guard.SendRestoreRequest();
+    if (answer.Kind != TRestoreAnswer::NowFirst) {
+      const char* display = std::getenv("DISPLAY");
+      const std::string note = SecondCopyNote(answer, display ? display : "");
+      if (!note.empty()) std::fprintf(stderr, "plumbo: %s\n", note.c_str());
+      return 0;
+    }
   }
+  if (!guard.Place().Problem.empty()) std::fprintf(stderr, "plumbo: %s\n", guard.Place().Problem.c_str());
   std::unique_ptr<TBackend> backend;
   try {
     backend = CreateSdlBackend();
@@ -26,6 +34,5 @@ int main() {
   TApplication application(*backend);
   // The build chooses: beside the executable, or in the player's data folder
   // for a game installed for the whole system.
-  RunPlumbo(ChooseSettingsPath(PLUMBO_SETTINGS_IN_USER_DATA));
-  return 0;
+  return RunPlumbo(ChooseSettingsPath(PLUMBO_SETTINGS_IN_USER_DATA));
 }

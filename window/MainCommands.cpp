@@ -90,8 +90,17 @@ void TfmMainPlumbo::FormCloseQuery(TControl&, bool& canClose) {
 
 void TfmMainPlumbo::GameEnded() {
   lGameOver.Show();
-  if (!FEngine->FGameOver && FHighScore->Qualifies(FEngine->FScore) &&
-      InputPrompt(this, "Enter your name", FPlayerName)) {
+  if (FEngine->FGameOver || !FHighScore->Qualifies(FEngine->FScore)) return;
+  FPromptScore = FEngine->FScore;
+  struct TClosed {
+    std::int32_t& Score;
+    ~TClosed() { Score = -1; }
+  } closed{FPromptScore};
+  const bool ok = InputPrompt(this, "Enter your name", FPlayerName);
+  // Ended from outside with the prompt open: the score counts, under the name
+  // as far as it was typed (the prompt has written it back). Not twice: the
+  // last save at a lost display may have entered it already.
+  if (FPromptScore >= 0 && (ok || Application->EndAsked())) {
     FHighScore->Insert(FPlayerName, FEngine->FScore);
     FillHighScores();
   }

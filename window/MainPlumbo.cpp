@@ -9,6 +9,7 @@
 #include "dialogs/PromptMsg.h"
 #include "engine/Blocks.h"
 #include "platform/Layout.h"
+#include "window/OnScreen.h"
 #include "window/SingleInstance.h"
 
 namespace {
@@ -32,6 +33,10 @@ const TLayoutRow MainLayout[] = {
 };
 
 const TFont BigFont{"Courier New", 24, true, clWhite};
+
+// A stored coordinate farther out than any desktop reaches is taken as this far,
+// so the window's edges can be computed without overflow.
+const std::int32_t FarOut = 1 << 20;
 
 std::string Format6(const char* label, std::int32_t value) {
   char buf[32];
@@ -90,6 +95,7 @@ TfmMainPlumbo::TfmMainPlumbo(const std::string& settingsPath)
 TfmMainPlumbo::~TfmMainPlumbo() {
   tTimer.SetEnabled(false);
   RemoveRestoreHandler();
+  if (Application) Application->OnLastSave = nullptr;
 }
 
 void TfmMainPlumbo::FormCreate(TControl& sender) {
@@ -113,6 +119,8 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
     unreadable = e.Message();
     FillHighScores();
   }
+  // From here on whatever ends the program saves what was read and entered.
+  Application->OnLastSave = [this] { LastSave(); };
   lbHighScores.SetItemIndex(0);
   FTickCount = 0;
   tTimer.SetEnabled(true);
@@ -123,6 +131,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
 
 void TfmMainPlumbo::FormDestroy(TControl&) {
   SaveSettings();
+  Application->OnLastSave = nullptr;
   FHighScore.reset();
   FEngine.reset();
   RemoveRestoreHandler();
@@ -210,22 +219,46 @@ void TfmMainPlumbo::Resume() {
 }
 
 void TfmMainPlumbo::LoadSettings() {
+  bool placed = false;
+  const auto near = [](std::int32_t v) { return std::clamp(v, -FarOut, FarOut); };
   TSettingsTarget target{FPlayerName, FKeys, *FHighScore,
-                         [this](std::int32_t top) { SetBounds(Left(), top, Width(), Height()); },
-                         [this](std::int32_t left) { SetBounds(left, Top(), Width(), Height()); }};
-  // The name goes back into the name prompt, which holds no more than this; a
-  // longer one (edited by hand) would only make the prompt crawl.
-  const auto fitName = [this] {
+                         [&](std::int32_t top) {
+                           placed = true;
+                           SetBounds(Left(), near(top), Width(), Height());
+                         },
+                         [&](std::int32_t left) {
+                           placed = true;
+                           SetBounds(near(left), Top(), Width(), Height());
+                         }};
+  // However far the reading got: the name goes back into the name prompt, which
+  // holds no more than this (a longer one, edited by hand, would only make the
+  // prompt crawl), and a stored position leaves the whole window on the screen
+  // it opens on (saved on a bigger monitor, or edited by hand).
+  const auto settle = [&] {
     if (FPlayerName.size() > std::size_t(PromptMaxLength)) FPlayerName.resize(std::size_t(PromptMaxLength));
+    if (!placed) return;
+    const TPoint p = OnScreen(BoundsRect(), Application->Screens());
+    SetBounds(p.X, p.Y, Width(), Height());
   };
   try {
     FSettings.Load(target);
   } catch (...) {
-    fitName();
+    settle();
     throw;
   }
-  fitName();
+  settle();
   FillHighScores();
 }
 
 void TfmMainPlumbo::SaveSettings() { FSettings.Save({FPlayerName, FKeys, *FHighScore, Top(), Left()}); }
+
+void TfmMainPlumbo::LastSave() {
+  if (FPromptScore >= 0) {
+    // The prompt's field holds the name as far as it was typed.
+    for (TForm* f : Application->Forms())
+      if (auto* prompt = dynamic_cast<TfmPromptMsg*>(f)) FPlayerName = prompt->eInput.Text();
+    FHighScore->Insert(FPlayerName, FPromptScore);
+    FPromptScore = -1;
+  }
+  SaveSettings();
+}

@@ -46,6 +46,9 @@ class TfmMainPlumbo : public TfmBaseForm {
   void Resume();
   void LoadSettings();
   void SaveSettings();
+  // The display has gone and the process is ending: what was entered is saved,
+  // a name typed into an open name prompt included, with no window work.
+  void LastSave();
 
   // Controls, parents before the controls they hold.
   TTimer tTimer;
@@ -72,6 +75,8 @@ class TfmMainPlumbo : public TfmBaseForm {
   TKeyBindings FKeys{0, 0, 0, 0, 0, 0};
   std::string FPlayerName;
   std::int32_t FTickCount = 0;
+  // While the name prompt of a finished game is open: the score it is for (else -1).
+  std::int32_t FPromptScore = -1;
   TSettingsFile FSettings;
   int FShownScores = 0;  // rows of the score list that hold an entry
 

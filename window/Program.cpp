@@ -3,7 +3,7 @@
 #include "dialogs/BaseForm.h"
 #include "window/MainPlumbo.h"
 
-void RunPlumbo(const std::string& settingsPath) {
+int RunPlumbo(const std::string& settingsPath) {
   Application->Title = "Plumbo";
   auto main = std::make_unique<TfmMainPlumbo>(settingsPath);
   main->DoCreate();
@@ -11,9 +11,11 @@ void RunPlumbo(const std::string& settingsPath) {
   Application->MainForm = main.get();
   Application->Run(*main);
   // The program ends: the main window saves the settings on its way out. A
-  // failure to save is still shown to the player before the program ends.
+  // failure to save is still shown to the player before the program ends, or
+  // written to standard error when the end was asked from outside.
   Application->ContinueForShutdown();
   main->DoDestroy();
   main.reset();
   FreeBackgroundBitmap();
+  return Application->ExitCode;
 }

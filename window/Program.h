@@ -4,5 +4,6 @@
 // whether this copy may run at all.
 #include <string>
 
-// Needs the application object; the settings file is settingsPath.
-void RunPlumbo(const std::string& settingsPath);
+// Needs the application object; the settings file is settingsPath. Returns the
+// exit code: 0, or 1 when an error at the end could only go to standard error.
+int RunPlumbo(const std::string& settingsPath);

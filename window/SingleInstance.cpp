@@ -13,4 +13,26 @@ void InstallRestoreHandler(TForm& mainWindow) {
 
 void RemoveRestoreHandler() {
   if (Application) Application->Backend().OnIdle = nullptr;
+  InstanceGuard().StopListening();
+}
+
+namespace {
+// ":0" and ":0.0" are the same display.
+std::string DisplayOnly(const std::string& display) {
+  const std::size_t colon = display.rfind(':');
+  const std::size_t dot = display.rfind('.');
+  return colon != std::string::npos && dot != std::string::npos && dot > colon ? display.substr(0, dot) : display;
+}
+}  // namespace
+
+std::string SecondCopyNote(const TRestoreAnswer& answer, const std::string& ownDisplay) {
+  if (answer.Kind == TRestoreAnswer::NowFirst) return "";
+  const bool elsewhere = DisplayOnly(answer.Display) != DisplayOnly(ownDisplay);
+  if (answer.Kind == TRestoreAnswer::Answered && !elsewhere) return "";
+  std::string note = "Plumbo already runs";
+  if (!answer.Display.empty()) note += " on display " + answer.Display;
+  if (answer.Pid > 0) note += " (process " + std::to_string(answer.Pid) + ")";
+  if (answer.Kind == TRestoreAnswer::Answered) return note + "; it was brought to the front there.";
+  return note + " and did not answer within " + std::to_string(TInstanceGuard::RestoreWaitMs / 1000) +
+         " seconds; this copy ends.";
 }

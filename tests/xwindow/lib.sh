@@ -12,26 +12,37 @@ mkdir "$WORK/game"
 cp "$PLUMBO" "$WORK/game/plumbo"
 GAME=$WORK/game
 
-# A display of our own. -noreset: an X server resets when its last client
-# leaves, and a program connecting during that reset is turned away.
-exec 5> >(cat > "$WORK/display")
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$WORK/display")
-ready=no
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && { ready=yes; break; }; sleep 0.05; done
-[ $ready = yes ] || { echo "$NAME: Xvfb on $DISPLAY does not answer:" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
+# A display of our own; sets XVFB and DISPLAY. Called again, a fresh one (for a
+# test that takes the display away). -noreset: an X server resets when its last
+# client leaves, and a program connecting during that reset is turned away.
+XVFBS=()
+start_display() {
+  rm -f "$WORK/display"
+  exec 5> >(cat > "$WORK/display")
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+  XVFB=$!
+  XVFBS+=("$XVFB")
+  exec 5>&-
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+  export DISPLAY=:$(head -1 "$WORK/display")
+  local ready=no
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && { ready=yes; break; }; sleep 0.05; done
+  [ $ready = yes ] || { echo "$NAME: Xvfb on $DISPLAY does not answer:" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
+}
+start_display
 
 cleanup() {
   local rc=$?
   if [ $rc -ne 0 ]; then
     import -window root "$OUT/$NAME-failed.png" 2>/dev/null || true
     echo "$NAME: failed; screenshot in $OUT/$NAME-failed.png" >&2
+    [ -s "$WORK/game.err" ] && { echo "$NAME: the game's standard error:" >&2; cat "$WORK/game.err" >&2; }
   fi
   pkill -P $$ plumbo 2>/dev/null || true
-  kill "$XVFB" 2>/dev/null || true
-  wait "$XVFB" 2>/dev/null || true  # gone for good before the next test takes a display
+  for x in "${XVFBS[@]}"; do
+    kill "$x" 2>/dev/null || true
+    wait "$x" 2>/dev/null || true  # gone for good before the next test takes a display
+  done
   rm -rf "$WORK"
   exit $rc
 }
@@ -39,9 +50,10 @@ trap cleanup EXIT
 
 fail() { echo "$NAME: $*" >&2; exit 1; }
 
-# Starts the game; sets GAME_PID.
+# Starts the game; sets GAME_PID. Its standard error goes to $WORK/game.err
+# (shown when the test fails). LAUNCH, if set, is a command to start it with.
 start_game() {
-  (cd "$GAME" && exec ./plumbo) &
+  (cd "$GAME" && exec ${LAUNCH:-} ./plumbo 2>>"$WORK/game.err") &
   GAME_PID=$!
 }
 
@@ -148,4 +160,110 @@ start_command() {
 # The command of a desktop entry's Exec line, field codes (%f, %U, ...) dropped.
 desktop_exec() {
   sed -n 's/^Exec=//p' "$1" | head -1 | sed 's/ %[a-zA-Z]//g'
+}
+
+# A settings file whose table holds ten entries of 1 point each, so any game
+# with points ends at the name prompt; the default keys, no name.
+low_table_file() {
+  python3 - "$1" <<'PY'
+import sys
+def s(t): return bytes([6, len(t)]) + t
+def i(v): return bytes([2, v]) if v < 128 else bytes([3, v & 255, v >> 8])
+f = b'\x01' + s(b'[players]') + s(b'') + b'\x00\x01' + s(b'[keys]')
+for label, code in [(b'[left]', 37), (b'[rotate]', 38), (b'[right]', 39), (b'[fastdown]', 40), (b'[drop]', 32)]:
+    f += s(label) + i(code)
+f += b'\x00' + s(b'PLU') + i(1) + i(0) + i(0) + i(0) + b'\x01' + s(b'[scores]')
+for _ in range(10):
+    f += s(b'Low') + i(1) + i(1 + ord('L') + ord('o') + ord('w'))
+f += b'\x00'
+open(sys.argv[1], 'wb').write(f)
+PY
+}
+
+# With the main window focused: a new game, every piece dropped in the middle
+# until the game is over and the name prompt holds the focus.
+play_to_prompt() {
+  keys F1
+  for _ in $(seq 40); do
+    xdotool search --onlyvisible --name '^Prompt$' >/dev/null 2>&1 && break
+    xdotool key space; sleep 0.05; xdotool key Down; sleep 0.1
+  done
+  wait_focus Prompt >/dev/null
+}
+
+# The window position a settings file holds, as "left top" (the last block).
+saved_position() {
+  python3 - "$1" <<'PY'
+import sys
+d = open(sys.argv[1], 'rb').read()
+p = d.rindex(b'[position]') + len(b'[position]')
+def num():
+    global p
+    tag = d[p]; size = {2: 1, 3: 2, 4: 4}[tag]
+    v = int.from_bytes(d[p + 1:p + 1 + size], 'little', signed=True); p += 1 + size
+    return v
+top = num(); left = num()
+print(left, top)
+PY
+}
+
+# The names in a settings file's score table, one a line.
+saved_names() {
+  python3 - "$1" <<'PY'
+import sys
+d = open(sys.argv[1], 'rb').read()
+p = d.index(b'[scores]') + len(b'[scores]')
+while d[p] == 6:
+    n = d[p + 1]; print(d[p + 2:p + 2 + n].decode('latin-1')); p += 2 + n
+    for _ in range(2):  # the score and its check value
+        p += 1 + {2: 1, 3: 2, 4: 4}[d[p]]
+PY
+}
+
+# A fingerprint of what a window shows.
+shot() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+
+# Types text into the window that has the focus and waits until the window
+# shows it (its picture changed and then held still), so the game has surely
+# read every key before the test goes on.
+type_seen() {
+  local win=$1 text=$2 before now last=""
+  before=$(shot "$win")
+  xdotool type --delay 60 "$text"
+  for _ in $(seq 100); do
+    now=$(shot "$win")
+    [ "$now" != "$before" ] && [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.1
+  done
+  fail "\"$text\" never showed"
+}
+
+# Moves the main window and makes sure the game has seen the move: the About
+# box, opened after it, comes only once the game has read the events before it.
+move_seen() {
+  local win=$1
+  xdotool windowmove "$win" "$2" "$3"
+  xdotool windowfocus "$win" 2>/dev/null || true
+  keys F4
+  wait_focus about >/dev/null
+  keys Return
+  wait_gone about
+  wait_focus Plumbo >/dev/null
+}
+
+# A settings file as low_table_file makes, with a window position.
+position_file() {
+  low_table_file "$1"
+  python3 - "$1" "$2" "$3" <<'PY'
+import sys
+path, left, top = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+def i(v): return bytes([4]) + v.to_bytes(4, 'little', signed=True)
+open(path, 'ab').write(b'\x01' + bytes([6, 10]) + b'[position]' + i(top) + i(left) + b'\x00')
+PY
+}
+
+# Where the X server has a window: "x y".
+window_position() {
+  xdotool getwindowgeometry "$1" | awk '/Position:/ { split($2, p, ","); print p[1], p[2] }'
 }

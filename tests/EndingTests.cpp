@@ -1,0 +1,303 @@
+// How the game ends when the end does not come from the player: a quit event
+// (what SIGTERM, SIGINT and SIGHUP become) with or without a dialog open, and
+// the last save when the display goes away. And where a stored window position
+// puts the window.
+#include <climits>
+#include <filesystem>
+
+#include "GameHarness.h"
+#include "PlumboProbe.h"
+#include "SavedSettings.h"
+#include "StreamHelpers.h"
+#include "window/OnScreen.h"
+#include "window/SingleInstance.h"
+
+namespace {
+
+enum { Square, Bar };
+
+const TKeyBindings OwnKeys{65, 87, 0, 68, 83, 32};
+
+// A game whose settings file holds the default table, the name "Cy", keys of
+// its own and a position, so that a save shows what survived.
+class EndingTest : public GameTest {
+ protected:
+  void SetUp() override {
+    THighScore table;
+    table.SetDefaults();
+    TFileStream f(SettingsFile(), TFileMode::fmCreate);
+    WriteSettings(f, {"Cy", OwnKeys, table, 120, 300});
+  }
+  // A game over with over 5000 points, which enter the table at row 6: the name
+  // prompt is open, filled with "Cy".
+  void GameOverWithHighScore() {
+    Start({Bar, Square});
+    h.Key(VK_F1);
+    TPlumboProbe::SetCell(Engine(), 4, 1, 'J');
+    Engine().FScore = 5000;
+    h.Key(OwnKeys.Drop);
+    h.Key(OwnKeys.FastDown);  // locks; the square finds no room
+    ASSERT_EQ(DialogCaption(), "Prompt");
+    FinalScore = Engine().FScore;
+  }
+  // What a signal becomes.
+  void QuitFromOutside() {
+    stage.Backend.Push({TEventKind::Quit});
+    h.Resume();
+  }
+  // The saved file holds the keys and position of the start, and the default
+  // table with at most this one entry added.
+  void ExpectSaved(const TSaved& saved, const std::string& name, std::int32_t score = -1) {
+    EXPECT_EQ(saved.keys, OwnKeys);
+    EXPECT_EQ(saved.top, 120);
+    EXPECT_EQ(saved.left, 300);
+    THighScore want;
+    want.SetDefaults();
+    if (score >= 0) want.Insert(name, score);
+    ASSERT_EQ(saved.table.Count(), want.Count());
+    for (int i = 0; i < want.Count(); ++i) {
+      EXPECT_EQ(saved.table.Names(i), want.Names(i)) << i;
+      EXPECT_EQ(saved.table.Scores(i), want.Scores(i)) << i;
+    }
+    EXPECT_EQ(saved.name, name);
+  }
+  std::int32_t FinalScore = 0;
+};
+
+struct TOpenDialog {
+  const char* name;
+  std::function<void(EndingTest&)> open;  // leaves that dialog on top
+  const char* caption;                     // "" for none
+};
+
+class QuitWithDialog : public EndingTest, public ::testing::WithParamInterface<TOpenDialog> {
+ public:
+  using EndingTest::h;
+  using EndingTest::Engine;
+};
+
+// Whatever is open, the program ends at once with exit code 0, asking nothing,
+// and saves: name, keys, table and position as they were, the game in progress
+// not entered, nothing half-chosen in a dialog stored.
+TEST_P(QuitWithDialog, EndsAtOnceAndSavesWhatWasEntered) {
+  Start({Square, Bar});
+  h.Key(VK_F1);
+  Engine().FScore = 7777;
+  GetParam().open(*this);
+  ASSERT_EQ(DialogCaption(), GetParam().caption);
+  std::filesystem::remove(SettingsFile());  // so only this end's save can bring it back
+  QuitFromOutside();
+  ASSERT_TRUE(h.Finished()) << "still open: " << DialogCaption();
+  EXPECT_EQ(stage.App->ExitCode, 0);
+  ExpectSaved(ReadBack(SettingsFile()), "Cy");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, QuitWithDialog,
+    ::testing::Values(
+        TOpenDialog{"none", [](EndingTest&) {}, ""},
+        TOpenDialog{"ReallyQuit", [](EndingTest& t) { static_cast<QuitWithDialog&>(t).h.Key(VK_F5); }, "confirm"},
+        TOpenDialog{"NewGame", [](EndingTest& t) { static_cast<QuitWithDialog&>(t).h.Key(VK_F1); }, "confirm"},
+        TOpenDialog{"About", [](EndingTest& t) { static_cast<QuitWithDialog&>(t).h.Key(VK_F4); }, "about"},
+        TOpenDialog{"KeysChangedNotConfirmed",
+                    [](EndingTest& t) {
+                      THarness& h = static_cast<QuitWithDialog&>(t).h;
+                      h.Key(VK_F2);
+                      auto& left = h.Get<TComboBox>("cbLeft");
+                      const int before = left.ItemIndex();
+                      h.Key(VK_DOWN);  // the preset list has the focus: another set of keys
+                      EXPECT_NE(left.ItemIndex(), before) << "the dialog shows the same keys";
+                    },
+                    "config"}),
+    [](const ::testing::TestParamInfo<TOpenDialog>& info) { return std::string(info.param.name); });
+
+// The name prompt of a finished game is open: the score is entered under the
+// name as far as it was typed, and that name is kept as the player's.
+TEST_F(EndingTest, QuitWithTheNamePromptOpenEntersTheScoreUnderTheTypedName) {
+  ASSERT_NO_FATAL_FAILURE(GameOverWithHighScore());
+  h.Key(VK_BACK);
+  h.Key(VK_BACK);
+  h.Type("Dee");
+  QuitFromOutside();
+  ASSERT_TRUE(h.Finished());
+  ExpectSaved(ReadBack(SettingsFile()), "Dee", FinalScore);
+}
+
+// The player's own quit, then the prompt for the running game's score: the
+// quit from outside comes while it is open.
+TEST_F(EndingTest, QuitDuringThePlayersOwnQuitStillEntersTheRunningGame) {
+  Start({Square});
+  h.Key(VK_F1);
+  Engine().FScore = 7777;
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_EQ(DialogCaption(), "Prompt");
+  h.Type("Bo");
+  QuitFromOutside();
+  ASSERT_TRUE(h.Finished());
+  ExpectSaved(ReadBack(SettingsFile()), "CyBo", 7777);
+}
+
+// Saving fails at an end asked from outside: no window may wait for an answer,
+// so the failure goes to standard error and the exit code says it.
+TEST_F(EndingTest, SaveFailureAtAQuitFromOutsideShowsNoDialogAndEndsWithOne) {
+  Start();
+  std::filesystem::remove(SettingsFile());
+  std::filesystem::create_directory(SettingsFile());  // cannot be replaced by a file
+  testing::internal::CaptureStderr();
+  QuitFromOutside();
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(h.Finished()) << "still open: " << DialogCaption();
+  EXPECT_EQ(stage.App->ExitCode, 1);
+  EXPECT_NE(err.find("plumbo: Cannot create file " + SettingsFile()), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::is_directory(SettingsFile()));
+}
+
+// The same failure at the player's own quit is still shown in a window.
+TEST_F(EndingTest, SaveFailureAtThePlayersQuitIsStillShown) {
+  Start();
+  std::filesystem::remove(SettingsFile());
+  std::filesystem::create_directory(SettingsFile());
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_EQ(DialogCaption(), "error");
+  h.Key(VK_RETURN);
+  ASSERT_TRUE(h.Finished());
+  EXPECT_EQ(stage.App->ExitCode, 0);
+}
+
+// The display goes away (what the X I/O error handler reports): the last save
+// happens at once, with the name prompt's text as far as it was typed.
+TEST_F(EndingTest, DisplayLossWithThePromptOpenSavesTheScoreUnderTheTypedName) {
+  ASSERT_NO_FATAL_FAILURE(GameOverWithHighScore());
+  h.Type("ra");
+  std::filesystem::remove(SettingsFile());
+  stage.Backend.OnDisplayLost();  // the program stands still in the prompt meanwhile
+  ExpectSaved(ReadBack(SettingsFile()), "Cyra", FinalScore);
+  // Were the program to go on, the score would not be entered twice.
+  QuitFromOutside();
+  ASSERT_TRUE(h.Finished());
+  ExpectSaved(ReadBack(SettingsFile()), "Cyra", FinalScore);
+}
+
+TEST_F(EndingTest, DisplayLossInTheKeyDialogKeepsTheConfirmedKeys) {
+  Start();
+  h.Key(VK_F2);
+  ASSERT_EQ(DialogCaption(), "config");
+  h.Key(VK_DOWN);
+  std::filesystem::remove(SettingsFile());
+  stage.Backend.OnDisplayLost();
+  ExpectSaved(ReadBack(SettingsFile()), "Cy");
+}
+
+// Lost while the report of an unreadable file is still open at start: nothing
+// was read or entered yet, so nothing is written, and the file stays as it was.
+TEST_F(EndingTest, DisplayLossBeforeTheSettingsWereReadWritesNothing) {
+  const Bytes damaged = {1, 6, 9, '[', 'p'};
+  WriteAll(SettingsFile(), damaged);
+  Start();
+  ASSERT_EQ(DialogCaption(), "error");
+  stage.Backend.OnDisplayLost();
+  EXPECT_EQ(ReadAll(SettingsFile()), damaged);
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});
+}
+
+// ---- the stored position ----
+
+struct TStoredPlace {
+  std::int32_t top, left;  // as stored
+  int wantTop, wantLeft;   // where the 446 x 439 window opens on the 1280 x 1024 screen
+};
+
+class StoredPosition : public GameTest, public ::testing::WithParamInterface<TStoredPlace> {};
+
+TEST_P(StoredPosition, WindowOpensWhollyOnTheScreen) {
+  const TStoredPlace p = GetParam();
+  {
+    THighScore table;
+    table.SetDefaults();
+    TFileStream f(SettingsFile(), TFileMode::fmCreate);
+    WriteSettings(f, {"", TKeyBindings{}, table, p.top, p.left});
+  }
+  Start();
+  EXPECT_EQ(Main()->Top(), p.wantTop);
+  EXPECT_EQ(Main()->Left(), p.wantLeft);
+  const TRect shown = stage.Backend.Window(Main()->WindowId())->Area;
+  EXPECT_EQ(shown, Bounds(p.wantLeft, p.wantTop, 446, 439));
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_TRUE(h.Finished());
+  const TSaved saved = ReadBack(SettingsFile());
+  EXPECT_EQ(saved.top, p.wantTop);
+  EXPECT_EQ(saved.left, p.wantLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, StoredPosition,
+                         ::testing::Values(TStoredPlace{123, 321, 123, 321},      // fits: as stored
+                                           TStoredPlace{0, 0, 0, 0},              // the corner
+                                           TStoredPlace{585, 834, 585, 834},      // exactly to the far corner
+                                           TStoredPlace{586, 835, 585, 834},      // one pixel over
+                                           TStoredPlace{-10, -20, 0, 0},          // above and left of it
+                                           TStoredPlace{900, 100, 585, 100},      // half below
+                                           TStoredPlace{5000, 5000, 585, 834},    // from a bigger monitor
+                                           TStoredPlace{INT_MIN, INT_MAX, 0, 834},  // edited by hand
+                                           TStoredPlace{INT_MAX, INT_MIN, 585, 0}));
+
+struct TScreensCase {
+  const char* name;
+  TRect window;
+  std::vector<TRect> screens;
+  TPoint want;
+};
+
+TEST(OnScreen, MovesAWindowOntoTheScreenItOpensOnAndOnlyAsFarAsNeeded) {
+  const TRect wide{0, 0, 1920, 1080}, right{1920, 0, 3200, 1024}, above{0, -768, 1024, 0};
+  const TScreensCase cases[] = {
+      {"fits on the first", Bounds(100, 100, 446, 439), {wide, right}, {100, 100}},
+      {"fits on the second", Bounds(2000, 300, 446, 439), {wide, right}, {2000, 300}},
+      {"mostly on the first", Bounds(1600, 100, 446, 439), {wide, right}, {1474, 100}},
+      {"mostly on the second", Bounds(1800, 100, 446, 439), {wide, right}, {1920, 100}},
+      {"below the second", Bounds(3000, 900, 446, 439), {wide, right}, {2754, 585}},
+      {"far beyond: nearest is the second", Bounds(5000, 5000, 446, 439), {wide, right}, {2754, 585}},
+      {"far left: nearest is the first", Bounds(-3000, 50, 446, 439), {wide, right}, {0, 50}},
+      {"on a screen above the first", Bounds(100, -500, 446, 439), {wide, above}, {100, -500}},
+      {"half over the top of the one above", Bounds(100, -900, 446, 439), {wide, above}, {100, -768}},
+      {"larger than the screen", Bounds(50, 50, 446, 439), {{0, 0, 400, 300}}, {0, 0}},
+      {"no screen known", Bounds(-7, 9000, 446, 439), {}, {-7, 9000}},
+      {"equally far from two: the first", Bounds(1000, 2000, 100, 100), {{0, 0, 800, 600}, {1300, 0, 2100, 600}},
+       {700, 500}},
+  };
+  for (const TScreensCase& c : cases) EXPECT_EQ(OnScreen(c.window, c.screens), c.want) << c.name;
+}
+
+// ---- the second copy's words ----
+
+TEST(SecondCopyNote, SaysWhereTheGameRunsWhenThePlayerCannotSeeIt) {
+  using K = TRestoreAnswer;
+  const struct {
+    TRestoreAnswer::TKind kind;
+    int pid;
+    const char* display;  // the first copy's
+    const char* own;      // this copy's
+    const char* want;
+  } cases[] = {
+      {K::Answered, 42, ":0", ":0", ""},
+      {K::Answered, 42, ":0.0", ":0", ""},
+      {K::Answered, 42, "host:10.0", "host:10", ""},
+      {K::Answered, 42, ":1", ":0", "Plumbo already runs on display :1 (process 42); it was brought to the front there."},
+      {K::Answered, 42, ":1", "", "Plumbo already runs on display :1 (process 42); it was brought to the front there."},
+      {K::Silent, 42, ":0", ":0",
+       "Plumbo already runs on display :0 (process 42) and did not answer within 2 seconds; this copy ends."},
+      {K::Silent, 0, "", ":0", "Plumbo already runs and did not answer within 2 seconds; this copy ends."},
+      {K::NowFirst, 42, ":1", ":0", ""},
+  };
+  for (const auto& c : cases) {
+    TRestoreAnswer answer;
+    answer.Kind = c.kind;
+    answer.Pid = c.pid;
+    answer.Display = c.display;
+    EXPECT_EQ(SecondCopyNote(answer, c.own), c.want) << c.display << " " << c.own;
+  }
+}
+
+}  // namespace

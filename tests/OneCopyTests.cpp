@@ -1,0 +1,283 @@
+// The one-copy rule: where its lock lives, and how a second copy behaves with a
+// first copy that answers, does not answer, cannot take more, or ends.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/OneCopy.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string SocketName = "plumbobbbbjklaewt.sock";
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+std::string MakeDir(const std::string& path, mode_t mode) {
+  fs::create_directories(path);
+  ::chmod(path.c_str(), mode);
+  return path;
+}
+
+// A private folder whose path has exactly `length` characters (made).
+std::string LongDir(const std::string& base, std::size_t length) {
+  std::string p = base;
+  while (p.size() + 1 < length) {
+    const std::size_t n = std::min<std::size_t>(length - p.size() - 1, 60);
+    p.append(1, '/').append(n, 'd');
+  }
+  p.append(length - p.size(), 'e');  // one short: the last name grows
+  EXPECT_EQ(p.size(), length);
+  return MakeDir(p, 0700);
+}
+
+// The environment a start sees; nullopt is unset.
+struct TEnv {
+  std::optional<std::string> runtime, cache, home;
+};
+
+struct TPlaceCase {
+  const char* name;
+  std::function<TEnv(const std::string& t)> prepare;  // t: the scratch folder
+  std::string want;     // the folder chosen below t ("" for none)
+  std::string problem;  // a part of the report ("" for none)
+};
+
+const char* Value(const std::optional<std::string>& v) { return v ? v->c_str() : nullptr; }
+
+TEST(InstancePlace, IsAFolderOfThisUserAloneWithRoomForTheSocketName) {
+  // sockaddr_un takes 107 characters and the terminating zero.
+  const std::size_t longest = 107 - 1 - SocketName.size();
+  const TPlaceCase cases[] = {
+      {"private runtime folder",
+       [](const std::string& t) { return TEnv{MakeDir(t + "/run", 0700), {}, t + "/home"}; }, "/run", ""},
+      {"runtime folder just short enough",
+       [&](const std::string& t) { return TEnv{LongDir(t, longest), {}, t + "/home"}; }, "LONG", ""},
+      {"no runtime folder: the cache folder, made private",
+       [](const std::string& t) { return TEnv{{}, {}, MakeDir(t + "/home", 0755)}; }, "/home/.cache/plumbo", ""},
+      {"empty XDG_RUNTIME_DIR",
+       [](const std::string& t) { return TEnv{"", "", MakeDir(t + "/home", 0755)}; }, "/home/.cache/plumbo", ""},
+      {"XDG_CACHE_HOME",
+       [](const std::string& t) { return TEnv{{}, MakeDir(t + "/cache", 0700), t + "/home"}; }, "/cache/plumbo", ""},
+      {"relative XDG_CACHE_HOME is ignored",
+       [](const std::string& t) { return TEnv{{}, "rel/cache", MakeDir(t + "/home", 0700)}; },
+       "/home/.cache/plumbo", ""},
+      {"runtime folder anyone may write in, like /tmp",
+       [](const std::string& t) { return TEnv{MakeDir(t + "/run", 01777), {}, MakeDir(t + "/home", 0700)}; },
+       "/home/.cache/plumbo", "can be written by other users"},
+      {"runtime folder the group may write in",
+       [](const std::string& t) { return TEnv{MakeDir(t + "/run", 0770), {}, MakeDir(t + "/home", 0700)}; },
+       "/home/.cache/plumbo", "can be written by other users"},
+      {"runtime folder is a link",
+       [](const std::string& t) {
+         fs::create_directory_symlink(MakeDir(t + "/real", 0700), t + "/run");
+         return TEnv{t + "/run", {}, MakeDir(t + "/home", 0700)};
+       },
+       "/home/.cache/plumbo", "is a symbolic link"},
+      {"runtime folder is a file",
+       [](const std::string& t) {
+         std::ofstream(t + "/run") << "x";
+         return TEnv{t + "/run", {}, MakeDir(t + "/home", 0700)};
+       },
+       "/home/.cache/plumbo", "is not a folder"},
+      {"runtime folder missing",
+       [](const std::string& t) { return TEnv{t + "/gone", {}, MakeDir(t + "/home", 0700)}; },
+       "/home/.cache/plumbo", "No such file"},
+      {"runtime folder one character too long for the socket",
+       [&](const std::string& t) { return TEnv{LongDir(t, longest + 1), {}, MakeDir(t + "/home", 0700)}; },
+       "/home/.cache/plumbo", "too long"},
+      {"our cache folder is a link",
+       [](const std::string& t) {
+         MakeDir(t + "/home/.cache", 0700);
+         fs::create_directory_symlink(MakeDir(t + "/elsewhere", 0700), t + "/home/.cache/plumbo");
+         return TEnv{{}, {}, t + "/home"};
+       },
+       "", "is a symbolic link"},
+      {"our cache folder open to everyone",
+       [](const std::string& t) {
+         MakeDir(t + "/home/.cache/plumbo", 0777);
+         return TEnv{{}, {}, t + "/home"};
+       },
+       "", "can be written by other users"},
+      {"both too long",
+       [&](const std::string& t) { return TEnv{LongDir(t, 120), {}, LongDir(t, 100)}; }, "", "too long"},
+  };
+  for (const TPlaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir scratch;
+    const std::string t = scratch.Path();
+    const TEnv env = c.prepare(t);
+    const TInstancePlace p = ChooseInstancePlace(Value(env.runtime), Value(env.cache), Value(env.home));
+    const std::string want = c.want == "LONG" ? *env.runtime : c.want.empty() ? "" : t + c.want;
+    EXPECT_EQ(p.Dir, want);
+    if (c.problem.empty())
+      EXPECT_EQ(p.Problem, "");
+    else
+      EXPECT_NE(p.Problem.find(c.problem), std::string::npos) << p.Problem;
+    // What the game makes, it makes private.
+    if (!p.Dir.empty() && p.Dir != env.runtime) {
+      EXPECT_EQ(ModeOf(p.Dir), 0700u);
+    }
+  }
+}
+
+TEST(InstancePlace, FolderOfAnotherUserIsRefused) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to give a folder away";
+  TTempDir scratch;
+  const std::string t = scratch.Path();
+  MakeDir(t + "/run", 0700);
+  MakeDir(t + "/home/.cache/plumbo", 0700);
+  ASSERT_EQ(::chown((t + "/run").c_str(), 65534, 65534), 0);
+  TInstancePlace p = ChooseInstancePlace((t + "/run").c_str(), nullptr, (t + "/home").c_str());
+  EXPECT_EQ(p.Dir, t + "/home/.cache/plumbo");
+  EXPECT_NE(p.Problem.find("belongs to another user"), std::string::npos) << p.Problem;
+  // Someone made ~/.cache/plumbo first.
+  ASSERT_EQ(::chown((t + "/home/.cache/plumbo").c_str(), 65534, 65534), 0);
+  p = ChooseInstancePlace(nullptr, nullptr, (t + "/home").c_str());
+  EXPECT_EQ(p.Dir, "");
+  EXPECT_NE(p.Problem.find("belongs to another user"), std::string::npos) << p.Problem;
+}
+
+// Runs f on a thread and fails the test instead of hanging when it blocks.
+template <class F>
+auto WithinSeconds(int seconds, F f) {
+  auto done = std::async(std::launch::async, f);
+  if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+    ADD_FAILURE() << "blocked for " << seconds << " s";
+    std::_Exit(1);  // the blocked thread cannot be joined
+  }
+  return done.get();
+}
+
+// The second copy asks while the first takes requests as its loop would.
+// Whether the first heard it goes to `heard`.
+TRestoreAnswer AskAndAnswer(TInstanceGuard& second, TInstanceGuard& first, bool& heard) {
+  auto asked = std::async(std::launch::async, [&] { return second.SendRestoreRequest(); });
+  heard = false;
+  while (!heard && asked.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+    heard = first.TakeRestoreRequest();
+  return asked.get();
+}
+
+class InstanceGuard : public ::testing::Test {
+ protected:
+  TInstancePlace Place() { return {dir.Path(), ""}; }
+  TTempDir dir;
+};
+
+TEST_F(InstanceGuard, OnlyTheFirstCopyRunsAndHearsTheSecondOnesRequest) {
+  ::setenv("DISPLAY", ":7.0", 1);
+  {
+    TInstanceGuard first(Place());
+    ASSERT_TRUE(first.Acquire());
+    EXPECT_FALSE(first.TakeRestoreRequest());
+    TInstanceGuard second(Place());
+    EXPECT_FALSE(second.Acquire());
+    bool heard;
+    const TRestoreAnswer answer = AskAndAnswer(second, first, heard);
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(answer.Kind, TRestoreAnswer::Answered);
+    EXPECT_EQ(answer.Pid, ::getpid());
+    EXPECT_EQ(answer.Display, ":7.0");
+    EXPECT_FALSE(first.TakeRestoreRequest());  // once per request
+  }
+  ::unsetenv("DISPLAY");
+  // The first copy has ended: the next start runs normally.
+  TInstanceGuard later(Place());
+  EXPECT_TRUE(later.Acquire());
+}
+
+// A first copy that is stopped (SIGSTOP) reads nothing: once its queue is full
+// a connect would wait for it for ever. The second copy gives up in time.
+TEST_F(InstanceGuard, SecondCopyGivesUpOnAFirstCopyWithAFullQueue) {
+  TInstanceGuard first(Place());
+  ASSERT_TRUE(first.Acquire());
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  const std::string path = dir / SocketName;
+  path.copy(a.sun_path, sizeof a.sun_path - 1);
+  std::vector<int> filling;
+  for (int i = 0; i < 64; ++i) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+      EXPECT_EQ(errno, EAGAIN);
+      ::close(s);
+      break;
+    }
+    filling.push_back(s);
+  }
+  ASSERT_LT(filling.size(), 64u) << "the queue never filled";
+  TInstanceGuard second(Place());
+  EXPECT_FALSE(second.Acquire());
+  const TRestoreAnswer answer = WithinSeconds(20, [&] { return second.SendRestoreRequest(); });
+  EXPECT_EQ(answer.Kind, TRestoreAnswer::Silent);
+  EXPECT_EQ(answer.Pid, ::getpid());
+  for (int s : filling) ::close(s);
+}
+
+// The first copy is ending (it answers no more) and ends while the second
+// waits: the second holds the lock then and runs, listening in its turn.
+TEST_F(InstanceGuard, CopyStartedWhileTheFirstEndsTakesOver) {
+  auto first = std::make_unique<TInstanceGuard>(Place());
+  ASSERT_TRUE(first->Acquire());
+  first->StopListening();
+  EXPECT_FALSE(fs::exists(dir / SocketName));
+  TInstanceGuard second(Place());
+  EXPECT_FALSE(second.Acquire());
+  auto asked = std::async(std::launch::async, [&] { return second.SendRestoreRequest(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  first.reset();  // the process ends: the system drops its lock
+  EXPECT_EQ(asked.get().Kind, TRestoreAnswer::NowFirst);
+  TInstanceGuard third(Place());
+  EXPECT_FALSE(third.Acquire());
+  bool heard;
+  EXPECT_EQ(AskAndAnswer(third, second, heard).Kind, TRestoreAnswer::Answered);
+  EXPECT_TRUE(heard);
+}
+
+// A folder given whole whose socket path would not fit is not used cut short.
+TEST_F(InstanceGuard, FolderTooLongForTheSocketIsNotCutShort) {
+  const std::string deep = LongDir(dir.Path(), 100);
+  TInstanceGuard guard({deep, ""});
+  EXPECT_TRUE(guard.Acquire());
+  EXPECT_EQ(guard.Place().Dir, "");
+  EXPECT_NE(guard.Place().Problem.find("too long"), std::string::npos) << guard.Place().Problem;
+  EXPECT_NE(guard.Place().Problem.find("runs without the one-copy rule"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(deep));
+}
+
+// What sits at the lock's name is not a file of ours (a named pipe, a link):
+// the start neither blocks nor follows it, runs, and says why.
+TEST_F(InstanceGuard, StrangeLockFileIsReportedAndTheGameRuns) {
+  const std::string lock = dir / "plumbobbbbjklaewt.lock";
+  for (const char* kind : {"fifo", "link"}) {
+    SCOPED_TRACE(kind);
+    fs::remove(lock);
+    if (std::string(kind) == "fifo")
+      ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+    else
+      fs::create_symlink(dir / "target", lock);
+    TInstanceGuard guard(Place());
+    EXPECT_TRUE(WithinSeconds(20, [&] { return guard.Acquire(); }));
+    EXPECT_NE(guard.Place().Problem.find(lock), std::string::npos) << guard.Place().Problem;
+    EXPECT_FALSE(fs::exists(dir / "target"));
+  }
+}
+
+}  // namespace
