@@ -210,7 +210,7 @@ class TSdlBackend : public TBackend {
       case SDL_KEYDOWN:
         out.Kind = TEventKind::KeyDown;
         out.WindowId = int(e.key.windowID);
-        out.Key = ScancodeToVirtualKey(e.key.keysym.scancode, e.key.keysym.mod & KMOD_NUM);
+        out.Key = VirtualKeyOf(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod & KMOD_NUM);
         out.Shift = ShiftOf(e.key.keysym.mod);
         return out.Key != 0;
       case SDL_TEXTINPUT:
