@@ -1,16 +1,31 @@
 # Helpers for driving the real program in a real X window: a private Xvfb, a
 # private one-copy directory, and a scratch directory per test.
 #   source lib.sh PLUMBO NAME
+# From the environment:
+#   PLUMBO_WM=openbox    runs the test under that window manager (default: none)
+#   PLUMBO_USER=nobody   runs the game as an unprivileged user (needs root;
+#                        without it the test is skipped with exit code 77)
+#   XPROBE               the xprobe helper (stacking order, pointer, closing)
 set -euo pipefail
 PLUMBO=$(readlink -f "$1")
-NAME=$2
+NAME=$2${PLUMBO_WM:+.$PLUMBO_WM}${PLUMBO_USER:+.$PLUMBO_USER}
 OUT=${OUT:-$PWD}
+XPROBE=${XPROBE:-xprobe}
+if [ -n "${PLUMBO_USER:-}" ] && [ "$(id -u)" != 0 ]; then
+  echo "$NAME: skipped: running the game as $PLUMBO_USER needs root" >&2
+  exit 77
+fi
 WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$WORK/game"
 cp "$PLUMBO" "$WORK/game/plumbo"
 GAME=$WORK/game
+if [ -n "${PLUMBO_USER:-}" ]; then
+  # The game's folder and its one-copy folder belong to that user.
+  chmod 755 "$WORK"
+  chown "$PLUMBO_USER:" "$GAME" "$GAME/plumbo" "$XDG_RUNTIME_DIR"
+fi
 
 # A display of our own. -noreset: an X server resets when its last client
 # leaves, and a program connecting during that reset is turned away.
@@ -23,6 +38,19 @@ ready=no
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && { ready=yes; break; }; sleep 0.05; done
 [ $ready = yes ] || { echo "$NAME: Xvfb on $DISPLAY does not answer:" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
 
+# The window manager, managing the screen before the game starts.
+WM_PID=
+case "${PLUMBO_WM:-}" in
+  "") ;;
+  openbox)
+    XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 200); do [ -n "$("$XPROBE" wm)" ] && break; sleep 0.05; done
+    [ -n "$("$XPROBE" wm)" ] || { echo "$NAME: openbox does not start:" >&2; cat "$WORK/wm.log" >&2; exit 1; }
+    ;;
+  *) echo "$NAME: unknown window manager $PLUMBO_WM" >&2; exit 1 ;;
+esac
+
 cleanup() {
   local rc=$?
   if [ $rc -ne 0 ]; then
@@ -30,6 +58,7 @@ cleanup() {
     echo "$NAME: failed; screenshot in $OUT/$NAME-failed.png" >&2
   fi
   pkill -P $$ plumbo 2>/dev/null || true
+  [ -z "$WM_PID" ] || { kill "$WM_PID" 2>/dev/null; wait "$WM_PID" 2>/dev/null; } || true
   kill "$XVFB" 2>/dev/null || true
   wait "$XVFB" 2>/dev/null || true  # gone for good before the next test takes a display
   rm -rf "$WORK"
@@ -41,7 +70,13 @@ fail() { echo "$NAME: $*" >&2; exit 1; }
 
 # Starts the game; sets GAME_PID.
 start_game() {
-  (cd "$GAME" && exec ./plumbo) &
+  if [ -n "${PLUMBO_USER:-}" ]; then
+    local uid
+    uid=$(id -u "$PLUMBO_USER")
+    (cd "$GAME" && exec setpriv --reuid="$uid" --regid="$(id -g "$PLUMBO_USER")" --clear-groups ./plumbo) &
+  else
+    (cd "$GAME" && exec ./plumbo) &
+  fi
   GAME_PID=$!
 }
 
