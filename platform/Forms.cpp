@@ -428,6 +428,22 @@ void TApplication::ProcessMessages() {
   }
 }
 
+void TApplication::BringToFront(TForm& mainForm) {
+  TForm* top = nullptr;
+  if (mainForm.Showing()) {  // not yet while its creation shows an error
+    mainForm.RestoreAndRaise();
+    top = &mainForm;
+  }
+  // Raising the main window alone would hide its dialog behind it, and the
+  // game would look frozen: each dialog goes back on top, in order.
+  for (TForm* f : FModal)
+    if (f->Showing()) {
+      f->Focus();
+      top = f;
+    }
+  if (top == &mainForm) top->Focus();
+}
+
 int TApplication::RunModal(TForm& form) {
   form.ModalResult = mrNone;
   form.Show();

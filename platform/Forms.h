@@ -134,6 +134,11 @@ class TApplication {
   void Dispatch(TControl* sender, const std::function<void()>& handler);
   void HandleException(TControl* sender, const Exception& e);
 
+  // Answers a request to come to the front: the main window, restored if it
+  // was minimised, then every open dialog above it in the order they opened,
+  // and the keyboard on the top one. A dialog keeps its state.
+  void BringToFront(TForm& mainForm);
+
   int RunModal(TForm& form);
   TForm* ModalForm() const { return FModal.empty() ? nullptr : FModal.back(); }
   const std::vector<TForm*>& Forms() const { return FForms; }

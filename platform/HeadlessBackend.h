@@ -61,6 +61,8 @@ class THeadlessBackend : public TBackend {
   THeadlessWindow* Focused();
   THeadlessWindow* Window(int id);
   const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
+  // The shown windows' ids from the bottom up; the top one has the focus.
+  const std::vector<int>& Stacking() const { return FFocusOrder; }
 
  private:
   friend class THeadlessWindow;

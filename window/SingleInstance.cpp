@@ -7,7 +7,7 @@ TInstanceGuard& InstanceGuard() {
 
 void InstallRestoreHandler(TForm& mainWindow) {
   Application->Backend().OnIdle = [&mainWindow] {
-    if (InstanceGuard().TakeRestoreRequest()) mainWindow.RestoreAndRaise();
+    if (InstanceGuard().TakeRestoreRequest()) Application->BringToFront(mainWindow);
   };
 }
 

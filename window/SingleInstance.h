@@ -7,6 +7,7 @@
 
 // The program-wide guard (the named lock of the first copy).
 TInstanceGuard& InstanceGuard();
-// From now on a restore request shows the window, restored if minimised, in front.
+// From now on a restore request shows the window, restored if minimised, in
+// front, with its open dialogs above it.
 void InstallRestoreHandler(TForm& mainWindow);
 void RemoveRestoreHandler();

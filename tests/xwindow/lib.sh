@@ -171,3 +171,40 @@ quit_game() {
   keys y
   expect_exit "$GAME_PID" 0
 }
+
+# The shown top-level windows from the bottom up, by id.
+stacking() { "$XPROBE" stack; }
+
+# Waits until these windows are the topmost ones, in this order (the last on top).
+wait_on_top() {
+  local want got=""
+  want=$(printf '%s\n' "$@")
+  for _ in $(seq 200); do
+    got=$(stacking | tail -n $#)
+    [ "$got" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "the windows on top, bottom up, are $(echo $got), not $(echo $want)"
+}
+
+# Another program's window comes to the front and takes the keyboard, as when
+# the player clicks it.
+activate() {
+  if [ -n "${PLUMBO_WM:-}" ]; then
+    xdotool windowactivate "$1"
+  else
+    xdotool windowraise "$1" windowfocus "$1"
+  fi
+  wait_on_top "$1"
+}
+
+# A second copy, which asks this one to come to the front and ends with 0.
+second_start() {
+  local first=$GAME_PID
+  start_game
+  expect_exit "$GAME_PID" 0
+  GAME_PID=$first
+}
+
+# What a window manager's close button sends (see xprobe).
+wm_close() { "$XPROBE" close "$1"; }

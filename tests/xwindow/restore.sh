@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A second start brings the game to the front: from behind another program's
+# window, with a dialog open (the dialog stays on top and keeps the keyboard),
+# with a dialog over a dialog, and (under a window manager) from minimised.
+source "$(dirname "$0")/lib.sh" "$1" restore
+start_game
+main=$(wait_window Plumbo)
+xdotool windowfocus "$main" 2>/dev/null || true
+wait_focus Plumbo >/dev/null
+xmessage -geometry 900x800+150+100 "another program" &
+cover=$(wait_window xmessage)
+
+# Covered: the main window comes back on top with the keyboard.
+activate "$cover"
+second_start
+wait_on_top "$cover" "$main"
+wait_focus Plumbo >/dev/null
+
+# About open, then covered.
+keys F4
+about=$(wait_focus about)
+activate "$cover"
+second_start
+wait_on_top "$main" "$about"
+wait_focus about >/dev/null
+keys Return
+wait_gone about
+wait_focus Plumbo >/dev/null
+
+# The key dialog with its warning over it: preset CURSOR 1, then Left set to
+# the key Fast down has, and OK.
+keys F2
+config=$(wait_focus config)
+keys Down Tab Down Down Down Return
+warning=$(wait_focus information)
+activate "$cover"
+second_start
+wait_on_top "$main" "$config" "$warning"
+wait_focus information >/dev/null
+keys Return
+wait_gone information
+wait_focus config >/dev/null
+keys Escape
+wait_gone config
+wait_focus Plumbo >/dev/null
+
+if [ -n "${PLUMBO_WM:-}" ]; then  # nothing minimises a window without one
+  xdotool windowminimize "$main"
+  wait_gone Plumbo
+  second_start
+  wait_window Plumbo >/dev/null
+  wait_on_top "$main"
+  wait_focus Plumbo >/dev/null
+  # Minimised while About is open.
+  keys F4
+  about=$(wait_focus about)
+  xdotool windowminimize "$main"
+  wait_gone Plumbo
+  second_start
+  wait_window Plumbo >/dev/null
+  wait_on_top "$main" "$about"
+  wait_focus about >/dev/null
+  keys Return
+  wait_gone about
+  wait_focus Plumbo >/dev/null
+fi
+kill %xmessage 2>/dev/null || true
+quit_game
+echo "restore: ok"
