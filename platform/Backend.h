@@ -47,6 +47,10 @@ class TNativeWindow {
   virtual void RestoreAndRaise() = 0;
   // Gives the window the keyboard focus (when the dialog over it has gone).
   virtual void Focus() = 0;
+  // The pointer's picture while it is over the window.
+  virtual void SetCursor(TCursor cursor) = 0;
+  // Where the pointer is in the window; false when it is not over it.
+  virtual bool PointerPosition(TPoint& at) = 0;
 };
 
 class TBackend {

@@ -57,6 +57,16 @@ class TForm : public TControl {
   // Where the mouse would drag the window: no control of its own lies there.
   bool IsDraggableAt(int x, int y);
   TControl* ControlAt(int x, int y);  // the deepest windowed control, or null
+  // The pointer's picture at a point: that of the deepest control there that
+  // has one of its own, else the form's.
+  TCursor CursorAt(int x, int y);
+  // Shows the pointer's picture for a point of the window (the default where
+  // the window takes no input now, under a dialog).
+  void ShowCursorAt(int x, int y) { FNative->SetCursor(CursorAt(x, y)); }
+  void ShowDefaultCursor() { FNative->SetCursor(TCursor::crDefault); }
+  // The same for wherever the pointer is now: when a window comes or goes
+  // under a pointer that stands still.
+  void RefreshCursor();
   bool Owns(TControl* control);  // the control is in this form's tree
   TComboBox* DroppedCombo() const { return FDropped; }
   void SetDroppedCombo(TComboBox* combo);

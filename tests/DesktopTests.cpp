@@ -88,4 +88,56 @@ TEST_F(GameTest, ComingToTheFrontWithNoDialogGivesTheMainWindowTheKeyboard) {
   EXPECT_EQ(stage.Backend.Stacking().back(), Main()->WindowId());
 }
 
+// The pointer over the main window's five buttons and a dialog's buttons is a
+// hand; elsewhere, and over a window that a dialog blocks, the default one.
+class Pointer : public GameTest {
+ protected:
+  TCursor MoveTo(TForm& form, int x, int y) {
+    TInputEvent e(TEventKind::MouseMove);
+    e.WindowId = form.WindowId();
+    e.X = x;
+    e.Y = y;
+    stage.Backend.Push(e);
+    h.Resume();
+    return stage.Backend.Window(form.WindowId())->Cursor;
+  }
+};
+
+TEST_F(Pointer, HandOverTheFiveButtonsOnly) {
+  Start();
+  struct Spot {
+    const char* what;
+    int x, y;
+    TCursor cursor;
+  };
+  // The buttons' places in the main window's layout, and points around them.
+  const TCursor hand = TCursor::crHandPoint, arrow = TCursor::crDefault;
+  const Spot spots[] = {
+      {"F1 New game", 180 + 66, 107 + 11, hand}, {"F1's top-left pixel", 180, 107, hand},
+      {"F1's bottom-right pixel", 180 + 132, 107 + 21, hand}, {"left of F1", 179, 118, arrow},
+      {"F2 Config", 318 + 58, 107 + 11, hand},   {"between F1 and F2", 315, 118, arrow},
+      {"F3 Pause", 260 + 54, 137 + 11, hand},    {"below F3", 314, 137 + 22, arrow},
+      {"F4 About", 211 + 51, 167 + 11, hand},    {"F5 Quit", 318 + 46, 167 + 11, hand},
+      {"the title strip", 200, 6, arrow},        {"the bucket", 80, 200, arrow},
+      {"the next piece", 210, 50, arrow},        {"the score list", 380, 330, arrow},
+  };
+  for (const Spot& s : spots) EXPECT_EQ(MoveTo(*Main(), s.x, s.y), s.cursor) << s.what;
+}
+
+TEST_F(Pointer, DialogButtonsHaveTheHandAndTheBlockedMainWindowNot) {
+  Start();
+  EXPECT_EQ(MoveTo(*Main(), 262, 178), TCursor::crHandPoint);  // F4 About
+  h.Key(VK_F4);
+  TForm& about = *h.Focused();
+  ASSERT_EQ(about.Caption(), "about");
+  const TRect ok = h.Find("OK")->ScreenRect();
+  EXPECT_EQ(MoveTo(about, ok.Left + 1, ok.Top + 1), TCursor::crHandPoint);
+  EXPECT_EQ(MoveTo(about, ok.Left - 1, ok.Top + 1), TCursor::crDefault);
+  EXPECT_EQ(MoveTo(about, 4, 4), TCursor::crDefault);
+  // Over the main window's button while About blocks it: no hand.
+  EXPECT_EQ(MoveTo(*Main(), 262, 178), TCursor::crDefault);
+  h.Key(VK_RETURN);
+  EXPECT_EQ(MoveTo(*Main(), 262, 178), TCursor::crHandPoint);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 # A second start brings the game to the front: from behind another program's
 # window, with a dialog open (the dialog stays on top and keeps the keyboard),
 # with a dialog over a dialog, and (under a window manager) from minimised.
+# A click on the game while another program has the keyboard counts.
 source "$(dirname "$0")/lib.sh" "$1" restore
 start_game
 main=$(wait_window Plumbo)
@@ -44,6 +45,16 @@ keys Escape
 wait_gone config
 wait_focus Plumbo >/dev/null
 
+# The click that brings the game forward also presses the button it lands on.
+xmessage -title other -geometry 200x80+0+0 "a small window" &
+other=$(wait_window other)
+activate "$other"
+click_at "$main" 262 178  # "F4 About"
+wait_focus about >/dev/null
+keys Return
+wait_gone about
+wait_focus Plumbo >/dev/null
+
 if [ -n "${PLUMBO_WM:-}" ]; then  # nothing minimises a window without one
   xdotool windowminimize "$main"
   wait_gone Plumbo
@@ -64,6 +75,5 @@ if [ -n "${PLUMBO_WM:-}" ]; then  # nothing minimises a window without one
   wait_gone about
   wait_focus Plumbo >/dev/null
 fi
-kill %xmessage 2>/dev/null || true
 quit_game
 echo "restore: ok"

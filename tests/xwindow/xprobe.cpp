@@ -1,7 +1,7 @@
 // What the real-window tests ask of the X server that xdotool cannot answer:
 //   xprobe cursor            the pointer's picture now: "WxH hot X,Y pixels HASH"
-//   xprobe font-cursor N     the same for the X cursor font's shape N (58 is the
-//                            hand, 24 the arrow), shown for a moment to read it
+//   xprobe font-cursor N     the same for the X cursor font's shape N (60 is
+//                            hand2, 68 left_ptr), shown for a moment to read it
 //   xprobe stack             the shown top-level windows, bottom to top, as ids
 //                            (a window manager's frames resolved to the clients)
 //   xprobe close ID          what a window manager's close button does: the
