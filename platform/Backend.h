@@ -58,11 +58,16 @@ class TBackend {
   virtual ~TBackend() = default;
   virtual std::unique_ptr<TNativeWindow> CreateNativeWindow() = 0;
   // Waits for the next event until the deadline (milliseconds on NowMs's clock;
-  // negative: no deadline). False when the deadline came first.
+  // negative: no deadline). False when the deadline came first, or OnIdle has
+  // work.
   virtual bool WaitEvent(TInputEvent& event, std::int64_t deadline) = 0;
   virtual std::int64_t NowMs() = 0;
   virtual TSize ScreenSize() = 0;
   // Called once per turn of the loop, for sources of work that are not windows
   // (the restore request of a second copy).
   std::function<void()> OnIdle;
+  // A descriptor that is readable when OnIdle has work: a wait for events ends
+  // early for it (no timer may be running to end it, as while the main window
+  // is still being made). -1 for none.
+  int IdleDescriptor = -1;
 };

@@ -434,6 +434,9 @@ void TApplication::Route(const TInputEvent& e) {
   // While a modal form is up, input for every other window is dropped.
   if (input && ModalForm() && target != ModalForm()) {
     if (e.Kind == TEventKind::MouseMove) target->ShowDefaultCursor();
+    // A click on a window that a dialog blocks brings the dialogs forward, as
+    // the system does; a window manager may have raised the clicked window.
+    if (e.Kind == TEventKind::MouseDown) RaiseDialogs();
     return;
   }
   target->HandleEvent(e);
@@ -459,19 +462,21 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::BringToFront(TForm& mainForm) {
-  TForm* top = nullptr;
-  if (mainForm.Showing()) {  // not yet while its creation shows an error
-    mainForm.RestoreAndRaise();
-    top = &mainForm;
-  }
+  const bool shown = mainForm.Showing();  // not yet while its creation shows an error
+  if (shown) mainForm.RestoreAndRaise();
   // Raising the main window alone would hide its dialog behind it, and the
   // game would look frozen: each dialog goes back on top, in order.
+  if (!RaiseDialogs() && shown) mainForm.Focus();
+}
+
+bool TApplication::RaiseDialogs() {
+  bool any = false;
   for (TForm* f : FModal)
     if (f->Showing()) {
       f->Focus();
-      top = f;
+      any = true;
     }
-  if (top == &mainForm) top->Focus();
+  return any;
 }
 
 int TApplication::RunModal(TForm& form) {

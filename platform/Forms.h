@@ -149,6 +149,9 @@ class TApplication {
   // and the keyboard on the top one. A dialog keeps its state.
   void BringToFront(TForm& mainForm);
 
+  // Raises the open dialogs in order, the keyboard on the top one; false if none.
+  bool RaiseDialogs();
+
   int RunModal(TForm& form);
   TForm* ModalForm() const { return FModal.empty() ? nullptr : FModal.back(); }
   const std::vector<TForm*>& Forms() const { return FForms; }

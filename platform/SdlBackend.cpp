@@ -252,8 +252,8 @@ class TSdlBackend : public TBackend {
       // no polling, so an idle game costs nothing.
       if (!FDisplay) FDisplay = AnyDisplay();
       if (FDisplay) {
-        pollfd p{FlushDisplay(FDisplay), POLLIN, 0};
-        ::poll(&p, 1, int(wait));
+        pollfd p[2] = {{FlushDisplay(FDisplay), POLLIN, 0}, {IdleDescriptor, POLLIN, 0}};
+        if (::poll(p, IdleDescriptor >= 0 ? 2 : 1, int(wait)) > 0 && (p[1].revents & POLLIN)) return false;
       } else if (SDL_WaitEventTimeout(&e, int(wait))) {
         if (Translate(e, event)) return true;
       }

@@ -24,6 +24,8 @@ class TInstanceGuard {
   void SendRestoreRequest();
   // First copy, each turn of the loop: true when a request from this user came.
   bool TakeRestoreRequest();
+  // Readable when a request waits; -1 if requests cannot come.
+  int RequestDescriptor() const { return FListen; }
 
  private:
   std::string FDir;

@@ -78,6 +78,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {"config", "information"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ComeToFront, AClickOnTheBlockedMainWindowBringsItsDialogsBack) {
+  Start();
+  h.Key(VK_F2);
+  h.Key(VK_DOWN);  // "CURSOR 1"
+  h.Key(VK_TAB);
+  for (int i = 0; i < 3; ++i) h.Key(VK_DOWN);
+  h.Key(VK_RETURN);  // Left as Fast down: the warning
+  ASSERT_EQ(DialogCaption(), "information");
+  // A window manager raises the clicked window and gives it the keyboard.
+  stage.Backend.Window(Main()->WindowId())->Focus();
+  ASSERT_EQ(h.Focused(), Main());
+  TInputEvent click(TEventKind::MouseDown);
+  click.WindowId = Main()->WindowId();
+  click.X = 262, click.Y = 178;  // F4 About, which must not open
+  stage.Backend.Push(click);
+  h.Resume();
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"main", "config", "information"}));
+  EXPECT_EQ(DialogCaption(), "information");
+}
+
 TEST_F(GameTest, ComingToTheFrontWithNoDialogGivesTheMainWindowTheKeyboard) {
   Start();
   h.Key(VK_F4);

@@ -9,8 +9,11 @@ void InstallRestoreHandler(TForm& mainWindow) {
   Application->Backend().OnIdle = [&mainWindow] {
     if (InstanceGuard().TakeRestoreRequest()) Application->BringToFront(mainWindow);
   };
+  Application->Backend().IdleDescriptor = InstanceGuard().RequestDescriptor();
 }
 
 void RemoveRestoreHandler() {
-  if (Application) Application->Backend().OnIdle = nullptr;
+  if (!Application) return;
+  Application->Backend().OnIdle = nullptr;
+  Application->Backend().IdleDescriptor = -1;
 }

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# A second start brings the game to the front: from behind another program's
-# window, with a dialog open (the dialog stays on top and keeps the keyboard),
-# with a dialog over a dialog, and (under a window manager) from minimised.
+# A second start brings the game to the front: while an error shows before the
+# main window, from behind another program's window, with a dialog open (the
+# dialog stays on top and keeps the keyboard), with a dialog over a dialog, and
+# (under a window manager) from minimised. A click on the main window under a
+# dialog brings the dialog back over it.
 # A click on the game while another program has the keyboard counts.
 source "$(dirname "$0")/lib.sh" "$1" restore
-start_game
-main=$(wait_window Plumbo)
-xdotool windowfocus "$main" 2>/dev/null || true
-wait_focus Plumbo >/dev/null
 xmessage -geometry 900x800+150+100 "another program" &
 cover=$(wait_window xmessage)
+
+# A damaged settings file: its error shows while the main window is being made.
+printf '\001\006\011[pla' >"$GAME/plumbo.cfg"
+start_game
+error=$(wait_focus error)
+activate "$cover"
+second_start
+wait_on_top "$cover" "$error"
+wait_focus error >/dev/null
+keys Escape  # go on playing
+wait_gone error
+main=$(wait_window Plumbo)
+wait_focus Plumbo >/dev/null
 
 # Covered: the main window comes back on top with the keyboard.
 activate "$cover"
@@ -22,6 +33,10 @@ keys F4
 about=$(wait_focus about)
 activate "$cover"
 second_start
+wait_on_top "$main" "$about"
+wait_focus about >/dev/null
+# A click on the main window under it brings About back over it.
+click_at "$main" 100 300
 wait_on_top "$main" "$about"
 wait_focus about >/dev/null
 keys Return
