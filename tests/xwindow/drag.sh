@@ -61,5 +61,22 @@ start_game
 main=$(wait_window Plumbo)
 wait_place "$main" "$x1" "$y1"
 xdotool windowfocus "$main" 2>/dev/null || true
+
+if [ -z "${PLUMBO_WM:-}" ]; then
+  # A window manager that starts while the game runs puts no frame around it,
+  # and the window still moves by its surface.
+  start_openbox
+  for _ in $(seq 100); do
+    frame=$(xprop -id "$main" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+    [ -n "$frame" ] && break
+    sleep 0.05
+  done
+  [ "$frame" = "0, 0, 0, 0" ] || fail "openbox put a frame of $frame around the game"
+  IFS=, read -r x1 y1 <<<"$(place "$main")"
+  drag "$main" 300 6 40 30
+  wait_place "$main" $((x1 + 40)) $((y1 + 30))
+  xdotool windowfocus "$main" 2>/dev/null || true
+  wait_focus Plumbo >/dev/null
+fi
 quit_game
 echo "drag: ok"

@@ -38,16 +38,19 @@ ready=no
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && { ready=yes; break; }; sleep 0.05; done
 [ $ready = yes ] || { echo "$NAME: Xvfb on $DISPLAY does not answer:" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
 
-# The window manager, managing the screen before the game starts.
+# Starts openbox on the display and waits until it manages the screen.
 WM_PID=
+start_openbox() {
+  XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 200); do [ -n "$("$XPROBE" wm)" ] && return 0; sleep 0.05; done
+  echo "$NAME: openbox does not start:" >&2
+  cat "$WORK/wm.log" >&2
+  exit 1
+}
 case "${PLUMBO_WM:-}" in
   "") ;;
-  openbox)
-    XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-    WM_PID=$!
-    for _ in $(seq 200); do [ -n "$("$XPROBE" wm)" ] && break; sleep 0.05; done
-    [ -n "$("$XPROBE" wm)" ] || { echo "$NAME: openbox does not start:" >&2; cat "$WORK/wm.log" >&2; exit 1; }
-    ;;
+  openbox) start_openbox ;;
   *) echo "$NAME: unknown window manager $PLUMBO_WM" >&2; exit 1 ;;
 esac
 
