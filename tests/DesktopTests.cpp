@@ -43,7 +43,10 @@ TEST_P(ComeToFront, RaisesTheMainWindowAndThenItsDialogsWithTheKeyboardOnTheTopO
   for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
     ASSERT_EQ(DialogCaption(), *it);
     // Each by an answer it offers: OK alone, No to a question, or Cancel.
-    h.Key(*it == "information" || *it == "about" ? VK_RETURN : *it == "confirm" ? 'N' : VK_ESCAPE);
+    std::uint16_t answer = VK_ESCAPE;
+    if (*it == "information" || *it == "about") answer = VK_RETURN;
+    if (*it == "confirm") answer = 'N';
+    h.Key(answer);
   }
   EXPECT_EQ(DialogCaption(), "");
   EXPECT_EQ(h.Focused(), Main());
