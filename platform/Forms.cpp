@@ -195,6 +195,9 @@ void TForm::RefreshCursor() {
 }
 
 bool TForm::IsDraggableAt(int x, int y) {
+  // A window under a dialog takes no mouse input, moving included; the press
+  // reaches the loop instead, which brings the dialog forward.
+  if (Application->ModalForm() && Application->ModalForm() != this) return false;
   if (FDropped && FDropped->DropDownRect().Contains(x, y)) return false;
   return ControlAt(x, y) == nullptr;
 }

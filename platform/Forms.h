@@ -54,7 +54,8 @@ class TForm : public TControl {
   TControl* ActiveControl() const { return FActive; }
   void SetActiveControl(TControl* control);
   void SelectNext(bool forward);
-  // Where the mouse would drag the window: no control of its own lies there.
+  // Where the mouse would drag the window: no control of its own lies there,
+  // and no dialog blocks the window.
   bool IsDraggableAt(int x, int y);
   TControl* ControlAt(int x, int y);  // the deepest windowed control, or null
   // The pointer's picture at a point: that of the deepest control there that

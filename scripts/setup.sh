@@ -10,7 +10,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils python3
   # the real-window tests: a window manager, keyboard layouts, the pointer's
   # picture, and a fresh clone of the repository for the play command
-  openbox x11-xkb-utils libxfixes-dev git
+  openbox x11-xkb-utils libxfixes-dev git procps
 )
 
 missing=()

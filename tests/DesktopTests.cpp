@@ -101,6 +101,18 @@ TEST_F(ComeToFront, AClickOnTheBlockedMainWindowBringsItsDialogsBack) {
   EXPECT_EQ(DialogCaption(), "information");
 }
 
+TEST_F(GameTest, TheMainWindowDoesNotMoveWhileADialogBlocksIt) {
+  Start();
+  const THitTest& draggable = stage.Backend.Window(Main()->WindowId())->HitTest;
+  ASSERT_TRUE(draggable(100, 6));  // the title strip
+  h.Key(VK_F4);
+  ASSERT_EQ(DialogCaption(), "about");
+  EXPECT_FALSE(draggable(100, 6));
+  EXPECT_TRUE(stage.Backend.Window(h.Focused()->WindowId())->HitTest(6, 6));  // the dialog moves
+  h.Key(VK_RETURN);
+  EXPECT_TRUE(draggable(100, 6));
+}
+
 TEST_F(GameTest, ComingToTheFrontWithNoDialogGivesTheMainWindowTheKeyboard) {
   Start();
   h.Key(VK_F4);

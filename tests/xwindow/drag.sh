@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The main window and a dialog move when dragged by their surface; a dialog
-# opens over the main window where it now stands; the next start puts the main
-# window where it was left.
+# The main window and a dialog move when dragged by their surface, but not the
+# main window while the dialog blocks it; a dialog opens over the main window
+# where it now stands; the next start puts the main window where it was left.
 source "$(dirname "$0")/lib.sh" "$1" drag
 
 # A window's place on the screen, "X,Y".
@@ -52,6 +52,12 @@ wait_place "$about" $((MX + (MWIDTH - AWIDTH) / 2)) $((MY + (MHEIGHT - AHEIGHT) 
 drag "$about" 10 6 70 -40
 wait_place "$about" $((AX + 70)) $((AY - 40))
 [ "$(place "$main")" = "$x1,$y1" ] || fail "moving the dialog moved the main window"
+# The main window under the dialog takes no input: it does not move.
+drag "$main" 100 6 50 50
+wait_on_top "$main" "$about"
+wait_focus about >/dev/null
+sleep 0.3
+[ "$(place "$main")" = "$x1,$y1" ] || fail "the main window moved while About was open"
 keys Return
 wait_gone about
 wait_focus Plumbo >/dev/null
