@@ -16,7 +16,7 @@ TfmPromptMsg::TfmPromptMsg() : TfmBaseForm("fmPromptMsg") {
   SetCaption("Prompt");
   ApplyLayout(*this, PromptLayout);
   eInput.Color = clBlack;
-  eInput.MaxLength = 12;
+  eInput.MaxLength = PromptMaxLength;
   eInput.AutoSelect = false;
   eInput.TabOrder = 0;
   for (TPanel* p : {&pOK, &pCancel}) {

@@ -4,6 +4,9 @@
 
 #include "dialogs/BaseForm.h"
 
+// The longest text the prompt's field takes.
+inline constexpr int PromptMaxLength = 12;
+
 // Shows the prompt with `text` filled in, caret at its end; writes the field's
 // final text back into `text` whatever the answer; true on OK.
 bool InputPrompt(TForm* owner, const std::string& prompt, std::string& text);

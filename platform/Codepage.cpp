@@ -30,6 +30,42 @@ std::string Cp1252ToUtf8(const std::string& text) {
   return out;
 }
 
+namespace {
+// One character of UTF-8 at text[i]: its code and length, or length 0 when the
+// bytes there are no well-formed sequence (stray, cut short or overlong).
+struct TUtf8Char {
+  char32_t Code;
+  std::size_t Length;
+};
+TUtf8Char DecodeUtf8(const std::string& text, std::size_t i) {
+  const unsigned char b = std::uint8_t(text[i]);
+  char32_t c;
+  std::size_t n;
+  if (b < 0x80) return {b, 1};
+  if ((b & 0xE0) == 0xC0) c = b & 0x1F, n = 2;
+  else if ((b & 0xF0) == 0xE0) c = b & 0x0F, n = 3;
+  else if ((b & 0xF8) == 0xF0) c = b & 0x07, n = 4;
+  else return {0, 0};
+  if (i + n > text.size()) return {0, 0};
+  for (std::size_t k = 1; k < n; ++k) {
+    const unsigned char cb = std::uint8_t(text[i + k]);
+    if ((cb & 0xC0) != 0x80) return {0, 0};
+    c = c << 6 | (cb & 0x3F);
+  }
+  static const char32_t Smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < Smallest[n]) return {0, 0};
+  return {c, n};
+}
+
+// The Windows-1252 byte of a character, or -1 when it has none.
+int Cp1252Byte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
+  for (int k = 0; k < 32; ++k)
+    if (High[k] == c && c > 0x9F) return 0x80 + k;
+  return -1;
+}
+}  // namespace
+
 std::string Utf8ToCp1252(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
@@ -59,6 +95,21 @@ std::string Utf8ToCp1252(const std::string& text) {
         out += char(0x80 + k);
         break;
       }
+  }
+  return out;
+}
+
+std::string FileNameToCp1252(const std::string& name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size();) {
+    const TUtf8Char c = DecodeUtf8(name, i);
+    if (c.Length == 0) {
+      out += name[i++];
+      continue;
+    }
+    i += c.Length;
+    const int b = Cp1252Byte(c.Code);
+    out += b >= 0 ? char(b) : '?';
   }
   return out;
 }

@@ -5,3 +5,7 @@
 std::string Cp1252ToUtf8(const std::string& text);
 // Characters that Windows-1252 cannot hold are dropped.
 std::string Utf8ToCp1252(const std::string& text);
+// A file name as the system gives it (UTF-8) in the game's messages: characters
+// that Windows-1252 cannot hold become '?', so the name keeps its shape; bytes
+// that are not UTF-8 are taken as Windows-1252 already (a folder named in Latin-1).
+std::string FileNameToCp1252(const std::string& name);

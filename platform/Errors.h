@@ -23,5 +23,6 @@ PLUMBO_ERROR_CLASS(EFOpenError, EStreamError)
 PLUMBO_ERROR_CLASS(EFCreateError, EStreamError)
 PLUMBO_ERROR_CLASS(EStringListError, Exception)
 PLUMBO_ERROR_CLASS(EInvalidOperation, Exception)
+PLUMBO_ERROR_CLASS(EOutOfMemory, Exception)
 
 #undef PLUMBO_ERROR_CLASS

@@ -34,12 +34,12 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
   PutBE32(out, Crc32(out.data() + start, out.size() - start));
 }
 
-}  // namespace
-
-bool SavePng(const TBitmap& bitmap, const std::string& path) {
+// alpha: nullptr for an RGB file.
+bool Save(const TBitmap& bitmap, const std::vector<std::uint8_t>* alpha, const std::string& path) {
   const int w = bitmap.Width(), h = bitmap.Height();
-  std::vector<std::uint8_t> raw;  // filter byte 0, then RGB per row
-  raw.reserve(std::size_t(h) * (1 + 3 * std::size_t(w)));
+  const std::size_t channels = alpha ? 4 : 3;
+  std::vector<std::uint8_t> raw;  // filter byte 0, then RGB or RGBA per row
+  raw.reserve(std::size_t(h) * (1 + channels * std::size_t(w)));
   for (int y = 0; y < h; ++y) {
     raw.push_back(0);
     for (int x = 0; x < w; ++x) {
@@ -47,6 +47,7 @@ bool SavePng(const TBitmap& bitmap, const std::string& path) {
       raw.push_back(std::uint8_t(p >> 16));
       raw.push_back(std::uint8_t(p >> 8));
       raw.push_back(std::uint8_t(p));
+      if (alpha) raw.push_back((*alpha)[std::size_t(y) * std::size_t(w) + std::size_t(x)]);
     }
   }
   // zlib stream of stored (uncompressed) deflate blocks.
@@ -74,11 +75,21 @@ bool SavePng(const TBitmap& bitmap, const std::string& path) {
   std::vector<std::uint8_t> ihdr;
   PutBE32(ihdr, std::uint32_t(w));
   PutBE32(ihdr, std::uint32_t(h));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+  ihdr.insert(ihdr.end(), {8, std::uint8_t(alpha ? 6 : 2), 0, 0, 0});  // 8-bit RGB or RGBA
   Chunk(out, "IHDR", ihdr);
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", {});
   std::ofstream f(path, std::ios::binary);
   f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+  f.close();
   return bool(f);
+}
+
+}  // namespace
+
+bool SavePng(const TBitmap& bitmap, const std::string& path) { return Save(bitmap, nullptr, path); }
+
+bool SavePng(const TBitmap& bitmap, const std::vector<std::uint8_t>& alpha, const std::string& path) {
+  if (alpha.size() != std::size_t(bitmap.Width()) * std::size_t(bitmap.Height())) return false;
+  return Save(bitmap, &alpha, path);
 }

@@ -9,7 +9,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Codepage.h"
 #include "platform/Errors.h"
+
+namespace {
+std::error_code LastError() { return {errno, std::generic_category()}; }
+}  // namespace
 
 std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count) {
   const std::int64_t n = std::clamp<std::int64_t>(Size() - FPosition, 0, std::max<std::int64_t>(count, 0));
@@ -36,21 +41,29 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
 
 TFileStream::TFileStream(const std::string& path, TFileMode mode) {
   if (mode == TFileMode::fmOpenRead) {
-    FHandle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never wait: opening a named pipe for reading would block until a writer
+    // comes. Only a regular file is read; the flag is taken back off after.
+    FHandle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     struct stat st {};
-    if (FHandle >= 0 && (::fstat(FHandle, &st) != 0 || S_ISDIR(st.st_mode))) Close();
-    if (FHandle < 0) throw EFOpenError("Cannot open file " + path);
+    if (FHandle >= 0 && (::fstat(FHandle, &st) != 0 || !S_ISREG(st.st_mode) ||
+                         ::fcntl(FHandle, F_SETFL, 0) != 0))
+      Close();
+    if (FHandle < 0) throw EFOpenError("Cannot open file " + FileNameToCp1252(path));
   } else {
-    FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (FHandle < 0) throw EFCreateError("Cannot create file " + path);
+    const int how = mode == TFileMode::fmCreateNew ? O_EXCL : O_TRUNC;
+    FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | how | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+    if (FHandle < 0) throw EFCreateError("Cannot create file " + FileNameToCp1252(path));
   }
 }
 
 TFileStream::~TFileStream() { Close(); }
 
-void TFileStream::Close() {
-  if (FHandle >= 0) ::close(FHandle);
+std::error_code TFileStream::Close() {
+  if (FHandle < 0) return {};
+  const int result = ::close(FHandle);
   FHandle = -1;
+  // The descriptor is gone either way; EINTR is not worth a failed save.
+  return result != 0 && errno != EINTR ? LastError() : std::error_code();
 }
 
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
@@ -87,29 +100,14 @@ std::int64_t TFileStream::Size() {
   return ::fstat(FHandle, &st) == 0 ? st.st_size : 0;
 }
 
-bool TFileStream::Sync() { return ::fsync(FHandle) == 0; }
+std::error_code TFileStream::Sync() { return ::fsync(FHandle) == 0 ? std::error_code() : LastError(); }
 
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-bool RenameFile(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
-
-bool LinkFile(const std::string& path, const std::string& newName) {
-  return ::link(path.c_str(), newName.c_str()) == 0;
-}
-
-bool SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
+std::error_code TFileStream::Adopt(std::uint32_t owner, std::uint32_t group, std::uint32_t mode) {
+  // First the owner, which may clear permission bits; each part separately, as
+  // an ordinary user may give the file its group but never another owner.
+  (void)!::fchown(FHandle, owner, gid_t(-1));
+  (void)!::fchown(FHandle, uid_t(-1), group);
+  return ::fchmod(FHandle, mode & 0777) == 0 ? std::error_code() : LastError();
 }
 
 std::string ExtractFileDir(const std::string& path) {

@@ -2,6 +2,7 @@
 // Byte streams: the settings file and, in tests, memory.
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
@@ -32,16 +33,31 @@ class TMemoryStream : public TStream {
   std::int64_t FPosition = 0;
 };
 
+// A file being written that must reach the disk whole before it is used.
+class TFile : public TStream {
+ public:
+  // Pushes the file's bytes to the disk.
+  virtual std::error_code Sync() = 0;
+  // Gives the file the owner and permission bits (0777) of the one it will
+  // replace. Only the permission bits must take: a new owner is beyond most users.
+  virtual std::error_code Adopt(std::uint32_t owner, std::uint32_t group, std::uint32_t mode) = 0;
+  // Closes the file; a failure here can be the last word on a delayed write.
+  virtual std::error_code Close() = 0;
+};
+
 enum class TFileMode {
-  fmOpenRead,  // an existing file, read only
-  fmCreate,    // created, or emptied if it exists, for reading and writing; never through a link
+  fmOpenRead,   // an existing regular file, read only; anything else (a pipe, a device) is refused at once
+  fmCreate,     // created, or emptied if it exists, for reading and writing; never through a link
+  fmCreateNew,  // created for reading and writing; fails when anything of that name exists
 };
 
 // A file on disk. Raises EFOpenError "Cannot open file %s" or EFCreateError
 // "Cannot create file %s" with the full path.
-class TFileStream : public TStream {
+class TFileStream : public TFile {
  public:
   TFileStream(const std::string& path, TFileMode mode);
+  // Takes over a handle the file system layer opened.
+  explicit TFileStream(int handle) : FHandle(handle) {}
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
@@ -50,19 +66,12 @@ class TFileStream : public TStream {
   std::int64_t Write(const void* buffer, std::int64_t count) override;
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
   std::int64_t Size() override;
-  // Pushes the file's bytes to the disk; false when the system could not.
-  bool Sync();
-  void Close();
+  std::error_code Sync() override;
+  std::error_code Adopt(std::uint32_t owner, std::uint32_t group, std::uint32_t mode) override;
+  std::error_code Close() override;
 
  private:
   int FHandle = -1;
 };
 
-// The file system operations the settings file needs besides streams.
-bool FileExists(const std::string& path);  // a regular file; a directory is no file
-bool RenameFile(const std::string& from, const std::string& to);
-bool DeleteFile(const std::string& path);
-// Gives `path` a second name `newName`; fails when newName exists already.
-bool LinkFile(const std::string& path, const std::string& newName);
-bool SyncDirectory(const std::string& dir);
 std::string ExtractFileDir(const std::string& path);

@@ -1,8 +1,9 @@
 #include "storage/SettingsFile.h"
 
-#include <cerrno>
 #include <memory>
+#include <new>
 
+#include "platform/Codepage.h"
 #include "platform/Errors.h"
 #include "storage/ValueStream.h"
 
@@ -90,65 +91,156 @@ std::string SettingsPath(const std::string& exePath) {
   return dir == "/" ? dir + SettingsFileName : dir + "/" + SettingsFileName;
 }
 
+namespace {
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+bool Unsupported(const std::error_code& e) {
+  return e == std::errc::invalid_argument || e == std::errc::not_supported ||
+         e == std::errc::function_not_supported || e == std::errc::operation_not_supported;
+}
+
+// Links are followed only so far; a longer chain is a loop.
+constexpr int MaxLinks = 40;
+// How many names are tried for a kept file or a new one before giving up.
+constexpr int MaxNames = 1000;
+}  // namespace
+
 void TSettingsFile::Load(TSettingsTarget& target) {
   target.PlayerName.clear();
   const std::uint16_t rotateCW = target.Keys.RotateCW;  // never stored, so never reset
   target.Keys = TKeyBindings{};
   target.Keys.RotateCW = rotateCW;
-  if (!FileExists(FPath)) {
+  const TFileInfo info = FFiles.Info(FPath, true);
+  const bool none = info.Kind == TFileKind::fkNone &&
+                    (info.Error == std::errc::no_such_file_or_directory || info.Error == std::errc::not_a_directory);
+  if (none || info.Kind == TFileKind::fkDirectory) {
     target.HighScore.SetDefaults();
     return;
   }
-  try {
-    TFileStream file(FPath, TFileMode::fmOpenRead);
-    ReadSettings(file, target);
-  } catch (const Exception&) {
+  // A file that cannot be read, for whatever reason, is never replaced unseen.
+  const auto unreadable = [&] {
     FUnreadable = true;
     // A table cut short keeps what it read; one that read nothing is no use to
     // anybody, so it starts from the defaults.
     if (target.HighScore.Count() == 0) target.HighScore.SetDefaults();
+  };
+  try {
+    // A pipe, a socket or a device is never opened: it could keep the game
+    // waiting, or never end.
+    if (info.Kind != TFileKind::fkFile) throw EFOpenError("Cannot open file " + FileNameToCp1252(FPath));
+    const std::unique_ptr<TStream> file = FFiles.OpenRead(FPath);
+    ReadSettings(*file, target);
+  } catch (const Exception&) {
+    unreadable();
     throw;
+  } catch (const std::bad_alloc&) {
+    unreadable();
+    throw EOutOfMemory("Out of memory");
+  } catch (const std::exception& e) {
+    unreadable();
+    throw Exception(e.what());
   }
 }
 
-void TSettingsFile::KeepAside() {
-  for (int i = 0;; ++i) {
-    std::string name = FPath;
-    name.append(".unreadable");
+void TSettingsFile::CannotCreate() const { throw EFCreateError("Cannot create file " + FileNameToCp1252(FPath)); }
+
+// The file a save replaces: the settings path, or the file its links lead to.
+std::string TSettingsFile::Destination() {
+  std::string file = FPath;
+  for (int hop = 0; hop < MaxLinks; ++hop) {
+    std::string to;
+    const std::error_code e = FFiles.ReadLink(file, to);
+    if (e == std::errc::invalid_argument || e == std::errc::no_such_file_or_directory) return file;
+    if (e || to.empty()) CannotCreate();
+    file = to.front() == '/' ? to : JoinPath(ExtractFileDir(file), to);
+  }
+  CannotCreate();
+}
+
+void TSettingsFile::KeepAside(const std::string& file) {
+  bool links = true, noReplace = true;
+  for (int i = 0; i < MaxNames; ++i) {
+    std::string name = file + ".unreadable";
     if (i > 0) name.append(".").append(std::to_string(i));
-    if (LinkFile(FPath, name)) {
+    std::error_code e = std::make_error_code(std::errc::not_supported);
+    if (links) {
+      e = FFiles.Link(file, name);
+      // No second names here (FAT, some network shares, another user's file
+      // under protected hard links): the file is moved aside instead.
+      if (e && e != std::errc::file_exists) links = false;
+    }
+    if (!links && noReplace) {
+      e = FFiles.Rename(file, name, false);
+      if (Unsupported(e)) noReplace = false;
+    }
+    if (!links && !noReplace) {
+      // Only one copy of the game runs, so looking first is as good as asking
+      // the file system not to replace.
+      const TFileInfo there = FFiles.Info(name, false);
+      if (there.Kind != TFileKind::fkNone || there.Error != std::errc::no_such_file_or_directory)
+        e = std::make_error_code(std::errc::file_exists);
+      else
+        e = FFiles.Rename(file, name, true);
+    }
+    if (!e) {
       FKeptAside = name;
-      FUnreadable = false;
       return;
     }
-    if (errno != EEXIST) throw EFCreateError("Cannot create file " + name);
+    if (e != std::errc::file_exists) break;
   }
+  CannotCreate();
+}
+
+// The new file beside `file`. A leftover of an earlier save (a file, a link, a
+// pipe) is removed, never followed; a directory of that name is left alone and
+// the next name taken.
+std::unique_ptr<TFile> TSettingsFile::CreateTemporary(const std::string& file, std::string& temp) {
+  for (int i = 0; i < MaxNames; ++i) {
+    temp = file + ".saving";
+    if (i > 0) temp.append(".").append(std::to_string(i));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      std::error_code e;
+      std::unique_ptr<TFile> out = FFiles.CreateNew(temp, e);
+      if (out) return out;
+      if (e != std::errc::file_exists) CannotCreate();
+      if (attempt > 0 || FFiles.Info(temp, false).Kind == TFileKind::fkDirectory || FFiles.Remove(temp)) break;
+    }
+  }
+  CannotCreate();
 }
 
 void TSettingsFile::Save(const TSettingsSource& source) {
-  if (FUnreadable) {
-    if (FileExists(FPath))
-      KeepAside();
-    else
-      FUnreadable = false;
-  }
-  // Only one copy of the game runs, so one fixed name for the new file will do;
-  // one left behind by a crash is simply written over by the next save.
-  const std::string temp = FPath + ".saving";
-  std::unique_ptr<TFileStream> file;
+  const std::string file = Destination();
+  const TFileInfo old = FFiles.Info(file, false);
+  const bool exists = old.Kind != TFileKind::fkNone;
+  if (!exists && old.Error != std::errc::no_such_file_or_directory) CannotCreate();
+  if (old.Kind == TFileKind::fkDirectory) CannotCreate();
+  // Through a link only a regular file is replaced: never a device or a pipe elsewhere.
+  if (file != FPath && exists && old.Kind != TFileKind::fkFile) CannotCreate();
+  // Read-only: the owner's write bit is the read-only attribute, and it holds
+  // for root too; beyond it, the system's own rules for this user.
+  if (old.Kind == TFileKind::fkFile && (!(old.Mode & 0200) || !FFiles.MayWrite(file))) CannotCreate();
+  if (FUnreadable && exists) KeepAside(file);
+  FUnreadable = false;
+
+  std::string temp;
+  const std::unique_ptr<TFile> out = CreateTemporary(file, temp);
   try {
-    file = std::make_unique<TFileStream>(temp, TFileMode::fmCreate);
-  } catch (const EFCreateError&) {
-    throw EFCreateError("Cannot create file " + FPath);  // the player knows this name
-  }
-  try {
-    WriteSettings(*file, source);
-    if (!file->Sync()) throw EWriteError("Stream write error");
-    file->Close();
-    if (!RenameFile(temp, FPath)) throw EFCreateError("Cannot create file " + FPath);
+    // The old file's permissions, always readable and writable by its owner:
+    // a file the game could not read back would be kept aside at every start.
+    if (old.Kind == TFileKind::fkFile && out->Adopt(old.Owner, old.Group, old.Mode | 0600)) CannotCreate();
+    WriteSettings(*out, source);
+    if (out->Sync() || out->Close()) throw EWriteError("Stream write error");
+    if (FFiles.Rename(temp, file, true)) CannotCreate();
   } catch (...) {
-    DeleteFile(temp);
+    out->Close();
+    FFiles.Remove(temp);
     throw;
   }
-  SyncDirectory(ExtractFileDir(FPath));
+  // The new name on disk too; the file is in place already, so a failure here
+  // has nothing left to undo.
+  FFiles.SyncDirectory(ExtractFileDir(file));
 }

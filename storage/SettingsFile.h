@@ -3,8 +3,10 @@
 // table and window position, in four blocks of the value encoding.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "platform/Streams.h"
 #include "storage/HighScore.h"
 #include "storage/KeyBindings.h"
@@ -37,19 +39,33 @@ void WriteSettings(TStream& stream, const TSettingsSource& source);
 // The file beside the executable whose full path is given.
 std::string SettingsPath(const std::string& exePath);
 
-// Reads and writes the file at one path without ever losing what it held: a
-// save goes to a new file beside it (plumbo.cfg.saving) that replaces the old
-// one only when complete and on disk, and a file that could not be read is kept
-// aside before the first save replaces it.
+// Reads and writes the file at one path without ever losing what it held, and
+// without ever waiting on it.
+//
+// Reading takes only a regular file: a pipe, a socket or a device is a file
+// that cannot be opened. Any failure while reading (a damaged file, memory run
+// out) leaves the file to be kept aside before the first save replaces it:
+// under a second name (plumbo.cfg.unreadable, .unreadable.1, ...), or moved
+// there where the file system has no second names.
+//
+// A save goes to a new file beside the one it replaces (plumbo.cfg.saving)
+// that takes its place only when complete and on disk, with the old file's
+// permission bits. A symbolic link stays: the file it leads to is replaced, in
+// that file's folder. A file without its owner's write permission, or one this
+// user may not write, is refused and left as it is, as a read-only file is.
+// Every message names the settings path as the player knows it.
 class TSettingsFile {
  public:
-  explicit TSettingsFile(std::string path) : FPath(std::move(path)) {}
+  explicit TSettingsFile(std::string path, TFileSystem& files = CurrentFileSystem())
+      : FPath(std::move(path)), FFiles(files) {}
   const std::string& Path() const { return FPath; }
 
   // Defaults first (no name, default keys); with no file (or a directory of
   // that name) the table gets its defaults too. A file that cannot be read
   // raises its error after everything read so far was applied; the table then
   // keeps what it read, or gets its defaults when its block was not reached.
+  // Every failure comes as an Exception: running out of memory is EOutOfMemory
+  // "Out of memory".
   void Load(TSettingsTarget& target);
   // Raises EFCreateError "Cannot create file %s" or EWriteError; the old file
   // stays as it was.
@@ -58,8 +74,13 @@ class TSettingsFile {
   const std::string& KeptAside() const { return FKeptAside; }
 
  private:
-  void KeepAside();
+  std::string Destination();
+  void KeepAside(const std::string& file);
+  std::unique_ptr<TFile> CreateTemporary(const std::string& file, std::string& temp);
+  [[noreturn]] void CannotCreate() const;
+
   std::string FPath;
+  TFileSystem& FFiles;
   bool FUnreadable = false;
   std::string FKeptAside;
 };

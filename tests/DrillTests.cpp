@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
 
 #include "GameHarness.h"
@@ -13,9 +14,20 @@
 
 namespace {
 
-TEST(CrashWhileSaving, FileIsAlwaysTheWholeOldOrTheWholeNew) {
+// Killed at any moment of a save, the file is the whole old one or the whole
+// new one; the leftovers of the killed saves never pile up. Saved in place, and
+// through a link into another folder, whose target is what is replaced.
+class CrashWhileSaving : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CrashWhileSaving, FileIsAlwaysTheWholeOldOrTheWholeNew) {
+  const bool linked = GetParam();
   TTempDir dir;
   const std::string path = dir / "plumbo.cfg";
+  const std::string folder = linked ? dir / "saves" : dir.Path();
+  if (linked) {
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_symlink("saves/real.cfg", path);
+  }
   THighScore small, big;
   small.SetDefaults();
   big.SetDefaults();
@@ -27,17 +39,29 @@ TEST(CrashWhileSaving, FileIsAlwaysTheWholeOldOrTheWholeNew) {
   const int kills = 300;
   int seenAnn = 0, seenBob = 0;
   for (int k = 0; k < kills; ++k) {
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // Saves the two versions in turn until it is killed.
+      // Saves the two versions in turn until it is killed, telling each save done.
+      ::close(saved[0]);
       TSettingsFile f(path);
-      for (int n = 0;; ++n) f.Save(n % 2 ? TSettingsSource{"Ann", keys, small, 1, 2} : TSettingsSource{"Bob", keys, big, 3, 4});
+      for (int n = 0;; ++n) {
+        f.Save(n % 2 ? TSettingsSource{"Ann", keys, small, 1, 2} : TSettingsSource{"Bob", keys, big, 3, 4});
+        (void)!::write(saved[1], "s", 1);
+      }
     }
+    ::close(saved[1]);
+    // However busy the machine, the kill comes while saving: after one or two
+    // whole saves (Bob, then Ann), at a random moment of the next ones.
+    char done;
+    for (int n = 0; n < 1 + k % 2; ++n) ASSERT_EQ(::read(saved[0], &done, 1), 1) << "the saving child died";
     ::usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(rng));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::close(saved[0]);
     // Whatever moment it died at, the file reads back whole.
     std::string name;
     TKeyBindings k2;
@@ -54,8 +78,21 @@ TEST(CrashWhileSaving, FileIsAlwaysTheWholeOldOrTheWholeNew) {
   // The kills landed at different moments: both versions were seen.
   EXPECT_GT(seenAnn, 0);
   EXPECT_GT(seenBob, 0);
-  std::printf("crash while saving: %d kills survived (%d old, %d new)\n", kills, seenAnn, seenBob);
+  // One more save clears what the last killed one left; the link stays.
+  TSettingsFile(path).Save({"Cy", keys, small, 5, 6});
+  if (linked) {
+    EXPECT_EQ(std::filesystem::read_symlink(path), "saves/real.cfg");
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"plumbo.cfg", "saves"}));
+  }
+  std::vector<std::string> files;
+  for (auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{linked ? "real.cfg" : "plumbo.cfg"});
+  std::printf("crash while saving%s: %d kills survived (%d old, %d new)\n", linked ? " through a link" : "", kills,
+              seenAnn, seenBob);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drill, CrashWhileSaving, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ThroughALink" : "InPlace"; });
 
 // A long random stream of keys, clicks, typing, close requests and clock jumps,
 // with dialogs answered at random. After every step the engine's rules hold.

@@ -37,6 +37,23 @@ TEST(Codepage, GameTextRoundTripsAndUnknownCharactersAreDropped) {
   EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x");  // a cut sequence
 }
 
+TEST(Codepage, FileNamesKeepTheirShapeInWesternText) {
+  const struct {
+    const char* utf8;
+    const char* shown;
+  } cases[] = {
+      {"/home/ann/games/plumbo.cfg", "/home/ann/games/plumbo.cfg"},
+      {"/sp\xC3\xA4\xC3\x9F/", "/sp\xE4\xDF/"},                       // in Western text
+      {"\xE2\x82\xAC\xC5\x93", "\x80\x9C"},                           // euro, oe: the 0x80 row
+      {"/\xD0\xB8\xD0\xB3\xD1\x80\xD1\x8B/", "/????" "/"},           // Cyrillic: one mark each
+      {"a\xF0\x9F\x98\x80" "b", "a?b"},                               // four bytes, one character
+      {"caf\xE9", "caf\xE9"},                                          // a Latin-1 name: its bytes
+      {"x\xC3", "x\xC3"},                                              // cut short: the byte as it is
+      {"\xC0\xAF", "\xC0\xAF"},                                        // overlong '/': no character
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileNameToCp1252(c.utf8), c.shown) << c.utf8;
+}
+
 TEST(Fonts, CourierNewBoldMeasuresElevenByTwentyTwo) {
   const TFont font;  // "Courier New", bold, 19 pixels
   EXPECT_EQ(MeasureText(font, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), (TSize{572, 22}));

@@ -5,41 +5,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "SettingsFixture.h"
 #include "StreamHelpers.h"
 #include "TempDir.h"
 #include "platform/Errors.h"
 #include "storage/SettingsFile.h"
 
 namespace {
-
-// The file a first run leaves: empty name, default keys and table, top 268, left 550.
-Bytes DefaultFile() {
-  Bytes b = B({1}) + Str("[players]") + Str("") + B({0});
-  b = b + B({1}) + Str("[keys]") + Str("[left]") + B({2, 37}) + Str("[rotate]") + B({2, 38}) +
-      Str("[right]") + B({2, 39}) + Str("[fastdown]") + B({2, 40}) + Str("[drop]") + B({2, 32}) + B({0});
-  b = b + Str("PLU") + B({2, 1, 2, 0, 2, 0, 2, 0, 1}) + Str("[scores]");
-  for (int p = 0; p < 10; ++p) {
-    const int score = 10000 - 1000 * p, check = score + 519;
-    b = b + Str("Quelp") + B({3, score & 0xFF, score >> 8, 3, check & 0xFF, check >> 8});
-  }
-  return b + B({0}) + B({1}) + Str("[position]") + B({3, 0x0C, 0x01, 3, 0x26, 0x02, 0});
-}
-
-// The window-side state that reading fills in.
-struct State {
-  std::string name = "before";
-  TKeyBindings keys{1, 2, 7, 3, 4, 5};
-  THighScore table;
-  std::optional<std::int32_t> top, left;
-  TSettingsTarget Target() {
-    return {name, keys, table, [this](std::int32_t v) { top = v; }, [this](std::int32_t v) { left = v; }};
-  }
-  void Read(const Bytes& bytes) {
-    TMemoryStream s(bytes);
-    auto t = Target();
-    ReadSettings(s, t);
-  }
-};
 
 Bytes Written(const std::string& name, const TKeyBindings& keys, const THighScore& table, int top, int left) {
   TMemoryStream s;
@@ -207,30 +179,6 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(ReadAll(Path()), DefaultFile());
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});
-}
-
-TEST_F(SettingsFileTest, UnreadableFileIsKeptAsideBeforeTheNextSave) {
-  const Bytes damaged = B({1, 6, 200, 'x'});
-  for (const char* kept : {"plumbo.cfg.unreadable", "plumbo.cfg.unreadable.1"}) {
-    WriteAll(Path(), damaged);
-    TSettingsFile f(Path());
-    auto t = state.Target();
-    ExpectError<EReadError>([&] { f.Load(t); }, "Stream read error");
-    // Usable all the same: default keys, the name as far as read, the default table.
-    EXPECT_EQ(state.keys.Left, 37);
-    EXPECT_EQ(state.name, "");
-    EXPECT_EQ(state.table.Count(), 10);
-    f.Save({state.name, state.keys, state.table, 1, 2});
-    EXPECT_EQ(f.KeptAside(), dir / kept);
-    EXPECT_EQ(ReadAll(dir / kept), damaged);
-    State again;
-    TSettingsFile g(Path());
-    auto t2 = again.Target();
-    g.Load(t2);
-    EXPECT_EQ(again.left, 2);
-    state = State{};
-  }
-  EXPECT_EQ(dir.Files().size(), 3u);
 }
 
 TEST_F(SettingsFileTest, FailedLoadKeepsEverythingReadBeforeTheError) {

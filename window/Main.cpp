@@ -7,8 +7,8 @@
 #include "platform/Forms.h"
 #include "platform/SdlBackend.h"
 #include "platform/System.h"
-#include "storage/SettingsFile.h"
 #include "window/Program.h"
+#include "window/SettingsPlace.h"
 #include "window/SingleInstance.h"
 
 int main() {
@@ -24,6 +24,8 @@ int main() {
     return 1;
   }
   TApplication application(*backend);
-  RunPlumbo(SettingsPath(GetExePath()));
+  // The build chooses: beside the executable, or in the player's data folder
+  // for a game installed for the whole system.
+  RunPlumbo(ChooseSettingsPath(PLUMBO_SETTINGS_IN_USER_DATA));
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "dialogs/Config.h"
 #include "dialogs/MessageDlg.h"
 #include "dialogs/PromptMsg.h"
+#include "platform/Codepage.h"
 #include "window/MainPlumbo.h"
 
 namespace {
@@ -11,7 +12,29 @@ const char* const AboutText =
     "Version ";
 const char* const Credits =
     "Made by the Plumbo team\r"
-    "Built on SDL2 and fontconfig";
+    "Built on SDL2 and fontconfig\r"
+    "Settings file:";
+
+// The dialog breaks lines only at spaces, so a long path would widen it: the
+// path is broken after a slash (or, with none, at the width) into lines of 38
+// characters, which keep the dialog within the main window's 446 pixels. An
+// ampersand would mark an accelerator.
+std::string PathLines(const std::string& utf8Path) {
+  const std::size_t width = 38;
+  const std::string path = Utf8ToCp1252(utf8Path);
+  std::string lines;
+  std::size_t start = 0;
+  while (path.size() - start > width) {
+    std::size_t end = path.rfind('/', start + width - 1);
+    end = end == std::string::npos || end <= start ? start + width : end + 1;
+    lines.append(path, start, end - start).append("\r");
+    start = end;
+  }
+  lines.append(path, start);
+  std::string shown;
+  for (char c : lines) shown.append(c == '&' ? "&&" : std::string(1, c));
+  return shown;
+}
 }  // namespace
 
 void TfmMainPlumbo::Halted(const std::function<void()>& dialog) {
@@ -49,7 +72,9 @@ void TfmMainPlumbo::pPauseClick(TControl&) {
 }
 
 void TfmMainPlumbo::pAboutClick(TControl&) {
-  Halted([] { SkinMessageDlg("about", std::string(AboutText) + GetExeVersion() + "\r\r" + Credits, mbOK); });
+  const std::string text =
+      std::string(AboutText) + GetExeVersion() + "\r\r" + Credits + "\r" + PathLines(FSettings.Path());
+  Halted([&text] { SkinMessageDlg("about", text, mbOK); });
 }
 
 void TfmMainPlumbo::pQuitClick(TControl&) { Close(); }

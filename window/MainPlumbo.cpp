@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "assets/Tiles.h"
 #include "dialogs/MessageDlg.h"
@@ -103,17 +104,21 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
   FEngine->OnLine = [](TPlumbo&) {};
   UpdateStatus(*FEngine);
   FHighScore = std::make_unique<THighScore>();
+  std::optional<std::string> unreadable;
   try {
     LoadSettings();
   } catch (const Exception& e) {
-    // The file could not be read: say so, and go on with what was read and the
-    // defaults for the rest. The file is kept aside before the next save.
-    AppException(this, e);
+    // The file could not be read: go on with what was read and the defaults for
+    // the rest. The file is kept aside before the next save.
+    unreadable = e.Message();
     FillHighScores();
   }
   lbHighScores.SetItemIndex(0);
   FTickCount = 0;
   tTimer.SetEnabled(true);
+  // Said once the window is complete: with its timer running, the loop keeps
+  // turning under the message, so a second start is answered meanwhile.
+  if (unreadable) AppException(this, Exception(*unreadable));
 }
 
 void TfmMainPlumbo::FormDestroy(TControl&) {
@@ -203,7 +208,18 @@ void TfmMainPlumbo::LoadSettings() {
   TSettingsTarget target{FPlayerName, FKeys, *FHighScore,
                          [this](std::int32_t top) { SetBounds(Left(), top, Width(), Height()); },
                          [this](std::int32_t left) { SetBounds(left, Top(), Width(), Height()); }};
-  FSettings.Load(target);
+  // The name goes back into the name prompt, which holds no more than this; a
+  // longer one (edited by hand) would only make the prompt crawl.
+  const auto fitName = [this] {
+    if (FPlayerName.size() > std::size_t(PromptMaxLength)) FPlayerName.resize(std::size_t(PromptMaxLength));
+  };
+  try {
+    FSettings.Load(target);
+  } catch (...) {
+    fitName();
+    throw;
+  }
+  fitName();
   FillHighScores();
 }
 

@@ -211,3 +211,16 @@ second_start() {
 
 # What a window manager's close button sends (see xprobe).
 wm_close() { "$XPROBE" close "$1"; }
+
+# Starts any command as the game (an installed game, a game run as another
+# user); sets GAME_PID. The command must end by exec'ing the game, so that
+# GAME_PID is the game's own process.
+start_command() {
+  "$@" &
+  GAME_PID=$!
+}
+
+# The command of a desktop entry's Exec line, field codes (%f, %U, ...) dropped.
+desktop_exec() {
+  sed -n 's/^Exec=//p' "$1" | head -1 | sed 's/ %[a-zA-Z]//g'
+}

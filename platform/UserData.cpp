@@ -1,0 +1,69 @@
+#include "platform/UserData.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+// The base directory rules accept only absolute paths; anything else is as if unset.
+bool Usable(const char* path) { return path && path[0] == '/'; }
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string Join(const std::string& dir, const char* name) {
+  return dir == "/" ? dir + name : dir + "/" + name;
+}
+}  // namespace
+
+std::string UserDataDir(const char* xdgDataHome, const char* home,
+                        const std::function<std::string()>& passwdHome) {
+  if (Usable(xdgDataHome)) return WithoutTrailingSlashes(xdgDataHome);
+  std::string base;
+  if (Usable(home)) {
+    base = home;
+  } else {
+    base = passwdHome();
+    if (!Usable(base.c_str())) return "";
+  }
+  return Join(WithoutTrailingSlashes(base), ".local/share");
+}
+
+std::string UserDataDir() {
+  return UserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), [] {
+    const passwd* entry = ::getpwuid(::getuid());
+    return std::string(entry && entry->pw_dir ? entry->pw_dir : "");
+  });
+}
+
+bool ForceDirectories(const std::string& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
+  }
+  // Walk down from the deepest folder that exists.
+  std::vector<std::string> missing;
+  std::string path = WithoutTrailingSlashes(dir);
+  while (!path.empty() && path != "/" && ::stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return false;
+    missing.push_back(path);
+    const auto slash = path.find_last_of('/');
+    path = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return false;
+  if (::stat(dir.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
+}

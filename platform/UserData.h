@@ -1,0 +1,20 @@
+#pragma once
+// Where a game installed for the whole system keeps what it writes: a folder of
+// its own in the player's data folder of the XDG base directory rules
+// ($XDG_DATA_HOME, or ~/.local/share when that is unset, empty or relative).
+#include <functional>
+#include <string>
+
+// The rule on given values, so it can be checked without touching the process
+// environment. xdgDataHome and home as the environment holds them (nullptr when
+// unset); passwdHome is asked only when HOME is of no use. "" when no home is
+// found at all.
+std::string UserDataDir(const char* xdgDataHome, const char* home,
+                        const std::function<std::string()>& passwdHome);
+// The same for this process: its environment and its user's password entry.
+std::string UserDataDir();
+
+// Makes dir and every missing folder above it, each new one with mode 0700
+// (existing ones are left as they are). True when dir is a folder afterwards;
+// otherwise errno tells why.
+bool ForceDirectories(const std::string& dir);

@@ -1,0 +1,29 @@
+#pragma once
+// Sets or unsets one environment variable for a test's lifetime, then puts the
+// old value back.
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+class TEnvVar {
+ public:
+  TEnvVar(const char* name, const char* value) : FName(name) {
+    if (const char* old = std::getenv(name)) FOld = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~TEnvVar() {
+    if (FOld)
+      ::setenv(FName.c_str(), FOld->c_str(), 1);
+    else
+      ::unsetenv(FName.c_str());
+  }
+  TEnvVar(const TEnvVar&) = delete;
+  TEnvVar& operator=(const TEnvVar&) = delete;
+
+ private:
+  std::string FName;
+  std::optional<std::string> FOld;
+};

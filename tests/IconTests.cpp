@@ -1,0 +1,126 @@
+// The desktop icon in every size, drawn from the game's tiles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "assets/IconArt.h"
+#include "assets/Tiles.h"
+
+namespace {
+
+// The picture, cell by cell: a T at the top left, its stem above a square at
+// the right, a bar along the bottom.
+const char* const Cells[4] = {"XXX.", ".XXX", "..XX", "XXXX"};
+
+bool Filled(int size, int x, int y) { return Cells[y * 4 / size][x * 4 / size] == 'X'; }
+
+int Channel(std::uint32_t p, int c) { return int(p >> (16 - 8 * c) & 0xFF); }
+
+class IconSize : public ::testing::TestWithParam<int> {};
+
+TEST_P(IconSize, IsSquareAndTransparentExactlyWhereNoSquareIs) {
+  const int size = GetParam();
+  const TIcon icon = DrawIcon(size);
+  ASSERT_EQ(icon.Picture.Width(), size);
+  ASSERT_EQ(icon.Picture.Height(), size);
+  ASSERT_EQ(icon.Alpha.size(), std::size_t(size * size));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      ASSERT_EQ(icon.Alpha[std::size_t(y * size + x)], Filled(size, x, y) ? 255 : 0) << x << "," << y;
+}
+
+TEST_P(IconSize, EachCellKeepsTheColourOfItsTile) {
+  // However it is scaled, a cell's mean colour is the 64-pixel cell's.
+  const int size = GetParam(), cell = size / 4;
+  const TIcon icon = DrawIcon(size), master = DrawIcon(64);
+  for (int cy = 0; cy < 4; ++cy)
+    for (int cx = 0; cx < 4; ++cx)
+      for (int c = 0; c < 3; ++c) {
+        double got = 0, want = 0;
+        for (int y = 0; y < cell; ++y)
+          for (int x = 0; x < cell; ++x) got += Channel(icon.Picture.Pixel(cx * cell + x, cy * cell + y), c);
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < 16; ++x) want += Channel(master.Picture.Pixel(cx * 16 + x, cy * 16 + y), c);
+        EXPECT_NEAR(got / (cell * cell), want / 256, 1.0) << "cell " << cx << "," << cy << " channel " << c;
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IconSize, ::testing::ValuesIn(IconSizes));
+
+TEST(Icon, TheUsualThemeSizesAreAllThere) {
+  for (int size : {16, 32, 48, 64, 128, 256})
+    EXPECT_NE(std::find(std::begin(IconSizes), std::end(IconSizes), size), std::end(IconSizes)) << size;
+}
+
+TEST(Icon, At64EachFilledCellIsOneOfTheGamesTiles) {
+  const TIcon icon = DrawIcon(64);
+  for (int cy = 0; cy < 4; ++cy)
+    for (int cx = 0; cx < 4; ++cx) {
+      if (Cells[cy][cx] != 'X') continue;
+      bool found = false;
+      for (int n = 0; n < 56 && !found; ++n) {
+        const TBitmap tile = MakeTile(n);
+        bool same = true;
+        for (int y = 0; y < 16 && same; ++y)
+          for (int x = 0; x < 16 && same; ++x) same = tile.Pixel(x, y) == icon.Picture.Pixel(cx * 16 + x, cy * 16 + y);
+        found = same;
+      }
+      EXPECT_TRUE(found) << "cell " << cx << "," << cy;
+    }
+}
+
+TEST(Icon, LargerSizesRepeatEachPixel) {
+  const TIcon master = DrawIcon(64);
+  for (int size : {128, 256}) {
+    const TIcon icon = DrawIcon(size);
+    const int k = size / 64;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        ASSERT_EQ(icon.Picture.Pixel(x, y), master.Picture.Pixel(x / k, y / k)) << size << ": " << x << "," << y;
+  }
+}
+
+TEST(Icon, SmallerSizesAverageWholeBlocks) {
+  const TIcon master = DrawIcon(64);
+  for (int size : {16, 32}) {
+    const TIcon icon = DrawIcon(size);
+    const int k = 64 / size;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        for (int c = 0; c < 3; ++c) {
+          int sum = 0;
+          for (int j = 0; j < k; ++j)
+            for (int i = 0; i < k; ++i) sum += Channel(master.Picture.Pixel(x * k + i, y * k + j), c);
+          const int mean = (sum + k * k / 2) / (k * k);
+          ASSERT_EQ(Channel(icon.Picture.Pixel(x, y), c), mean) << size << ": " << x << "," << y;
+        }
+  }
+}
+
+TEST(Icon, UnevenSizesMixOnlyThePixelsTheyCover) {
+  // At 48 and 24 a pixel covers 4/3 or 8/3 of the 64-pixel picture's pixels:
+  // each channel lies between the least and the most of those it touches.
+  const TIcon master = DrawIcon(64);
+  for (int size : {24, 48}) {
+    const TIcon icon = DrawIcon(size);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        for (int c = 0; c < 3; ++c) {
+          int lo = 255, hi = 0;
+          for (int sy = y * 64 / size; sy * size < (y + 1) * 64; ++sy)
+            for (int sx = x * 64 / size; sx * size < (x + 1) * 64; ++sx) {
+              lo = std::min(lo, Channel(master.Picture.Pixel(sx, sy), c));
+              hi = std::max(hi, Channel(master.Picture.Pixel(sx, sy), c));
+            }
+          const int v = Channel(icon.Picture.Pixel(x, y), c);
+          ASSERT_TRUE(v >= lo && v <= hi) << size << ": " << x << "," << y << " " << v << " not in " << lo << ".." << hi;
+        }
+  }
+}
+
+TEST(Icon, SizesThatSplitACellAreRefused) {
+  for (int size : {0, -4, 2, 30, 65}) EXPECT_THROW(DrawIcon(size), std::invalid_argument) << size;
+}
+
+}  // namespace

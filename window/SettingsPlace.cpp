@@ -1,0 +1,17 @@
+#include "window/SettingsPlace.h"
+
+#include "platform/System.h"
+#include "platform/UserData.h"
+#include "storage/SettingsFile.h"
+
+std::string ChooseSettingsPath(bool inUserData) {
+  if (inUserData) {
+    const std::string data = UserDataDir();
+    if (!data.empty()) {
+      const std::string dir = (data == "/" ? "" : data) + "/plumbo";
+      ForceDirectories(dir);
+      return dir + "/" + SettingsFileName;
+    }
+  }
+  return SettingsPath(GetExePath());
+}
