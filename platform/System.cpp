@@ -86,13 +86,15 @@ void TInstanceGuard::SendRestoreRequest() {
   if (s < 0) return;
   const sockaddr_un a = SocketAddress(FDir + "/" + InstanceName + ".sock");
   if (::connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+    // The connection is the request: the first copy, woken by it, may have
+    // answered and closed before this byte goes out (the send then fails), and
+    // its answer is still there to read.
     const char request = 'R';
-    if (::send(s, &request, 1, MSG_NOSIGNAL) == 1) {
-      // Like a sent window message: wait (briefly) until the first copy handled it.
-      pollfd p{s, POLLIN, 0};
-      char answer;
-      if (::poll(&p, 1, 2000) > 0) (void)!::read(s, &answer, 1);
-    }
+    (void)!::send(s, &request, 1, MSG_NOSIGNAL);
+    // Like a sent window message: wait (briefly) until the first copy handled it.
+    pollfd p{s, POLLIN, 0};
+    char answer;
+    if (::poll(&p, 1, 2000) > 0) (void)!::read(s, &answer, 1);
   }
   ::close(s);
 }
