@@ -47,6 +47,10 @@ class TNativeWindow {
   virtual void RestoreAndRaise() = 0;
   // Gives the window the keyboard focus (when the dialog over it has gone).
   virtual void Focus() = 0;
+  // The pointer's picture while it is over the window.
+  virtual void SetCursor(TCursor cursor) = 0;
+  // Where the pointer is in the window; false when it is not over it.
+  virtual bool PointerPosition(TPoint& at) = 0;
 };
 
 class TBackend {
@@ -54,7 +58,8 @@ class TBackend {
   virtual ~TBackend() = default;
   virtual std::unique_ptr<TNativeWindow> CreateNativeWindow() = 0;
   // Waits for the next event until the deadline (milliseconds on NowMs's clock;
-  // negative: no deadline). False when the deadline came first.
+  // negative: no deadline). False when the deadline came first, or OnIdle has
+  // work.
   virtual bool WaitEvent(TInputEvent& event, std::int64_t deadline) = 0;
   virtual std::int64_t NowMs() = 0;
   virtual TSize ScreenSize() = 0;
@@ -66,4 +71,8 @@ class TBackend {
   // The display went away: the process ends as soon as this returns. No window
   // work is possible any more; what must not be lost is saved here.
   std::function<void()> OnDisplayLost;
+  // A descriptor that is readable when OnIdle has work: a wait for events ends
+  // early for it (no timer may be running to end it, as while the main window
+  // is still being made). -1 for none.
+  int IdleDescriptor = -1;
 };

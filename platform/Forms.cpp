@@ -168,7 +168,36 @@ TControl* TForm::ControlAt(int x, int y) {
   return find(*this);
 }
 
+TCursor TForm::CursorAt(int x, int y) {
+  if (FDropped && FDropped->DropDownRect().Contains(x, y)) return TCursor::crDefault;
+  // Graphic controls such as labels count too; a disabled control does not.
+  std::function<TCursor(TControl&)> find = [&](TControl& parent) -> TCursor {
+    const auto& kids = parent.Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      TControl* c = *it;
+      if (!c->Visible() || !c->ScreenRect().Contains(x, y)) continue;
+      if (!c->Enabled()) break;
+      const TCursor inner = find(*c);
+      return inner != TCursor::crDefault ? inner : c->Cursor;
+    }
+    return TCursor::crDefault;
+  };
+  const TCursor c = find(*this);
+  return c != TCursor::crDefault ? c : Cursor;
+}
+
+void TForm::RefreshCursor() {
+  TPoint at;
+  if (FNative->PointerPosition(at))
+    ShowCursorAt(at.X, at.Y);
+  else
+    ShowDefaultCursor();
+}
+
 bool TForm::IsDraggableAt(int x, int y) {
+  // A window under a dialog takes no mouse input, moving included; the press
+  // reaches the loop instead, which brings the dialog forward.
+  if (Application->ModalForm() && Application->ModalForm() != this) return false;
   // An open list takes every press, as the system's list does: a press outside
   // it closes it instead of moving the window.
   if (FDropped) return false;
@@ -298,6 +327,7 @@ void TForm::HandleEvent(const TInputEvent& e) {
       break;
     }
     case TEventKind::MouseMove:
+      ShowCursorAt(e.X, e.Y);
       if (FDropped && FDropped->DropDownRect().Contains(e.X, e.Y)) {
         const TRect d = FDropped->DropDownRect();
         FDropped->Track(FDropped->TopRow() + (e.Y - d.Top - 1) / FDropped->ItemHeight);
@@ -418,7 +448,13 @@ void TApplication::Route(const TInputEvent& e) {
   if (!target) return;
   const bool input = e.Kind != TEventKind::Moved && e.Kind != TEventKind::Expose;
   // While a modal form is up, input for every other window is dropped.
-  if (input && ModalForm() && target != ModalForm()) return;
+  if (input && ModalForm() && target != ModalForm()) {
+    if (e.Kind == TEventKind::MouseMove) target->ShowDefaultCursor();
+    // A click on a window that a dialog blocks brings the dialogs forward, as
+    // the system does; a window manager may have raised the clicked window.
+    if (e.Kind == TEventKind::MouseDown) RaiseDialogs();
+    return;
+  }
   target->HandleEvent(e);
 }
 
@@ -441,10 +477,29 @@ void TApplication::ProcessMessages() {
   }
 }
 
+void TApplication::BringToFront(TForm& mainForm) {
+  const bool shown = mainForm.Showing();  // not yet while its creation shows an error
+  if (shown) mainForm.RestoreAndRaise();
+  // Raising the main window alone would hide its dialog behind it, and the
+  // game would look frozen: each dialog goes back on top, in order.
+  if (!RaiseDialogs() && shown) mainForm.Focus();
+}
+
+bool TApplication::RaiseDialogs() {
+  bool any = false;
+  for (TForm* f : FModal)
+    if (f->Showing()) {
+      f->Focus();
+      any = true;
+    }
+  return any;
+}
+
 int TApplication::RunModal(TForm& form) {
   form.ModalResult = mrNone;
   form.Show();
   FModal.push_back(&form);
+  form.RefreshCursor();  // a hand over the window below would stay until the pointer moves
   int result = mrCancel;
   for (;;) {
     if (FTerminated) {
@@ -464,7 +519,10 @@ int TApplication::RunModal(TForm& form) {
   form.Hide();
   // The window under the dialog gets the keyboard back, as the system would
   // give it to a dialog's owner.
-  if (TForm* below = ModalForm() ? ModalForm() : MainForm; below && below->Showing()) below->Focus();
+  if (TForm* below = ModalForm() ? ModalForm() : MainForm; below && below->Showing()) {
+    below->Focus();
+    below->RefreshCursor();
+  }
   return result;
 }
 

@@ -54,9 +54,20 @@ class TForm : public TControl {
   TControl* ActiveControl() const { return FActive; }
   void SetActiveControl(TControl* control);
   void SelectNext(bool forward);
-  // Where the mouse would drag the window: no control of its own lies there.
+  // Where the mouse would drag the window: no control of its own lies there,
+  // and no dialog blocks the window.
   bool IsDraggableAt(int x, int y);
   TControl* ControlAt(int x, int y);  // the deepest windowed control, or null
+  // The pointer's picture at a point: that of the deepest control there that
+  // has one of its own, else the form's.
+  TCursor CursorAt(int x, int y);
+  // Shows the pointer's picture for a point of the window (the default where
+  // the window takes no input now, under a dialog).
+  void ShowCursorAt(int x, int y) { FNative->SetCursor(CursorAt(x, y)); }
+  void ShowDefaultCursor() { FNative->SetCursor(TCursor::crDefault); }
+  // The same for wherever the pointer is now: when a window comes or goes
+  // under a pointer that stands still.
+  void RefreshCursor();
   bool Owns(TControl* control);  // the control is in this form's tree
   TComboBox* DroppedCombo() const { return FDropped; }
   void SetDroppedCombo(TComboBox* combo);
@@ -145,6 +156,14 @@ class TApplication {
   // Runs a handler; an exception escaping it goes to OnException.
   void Dispatch(TControl* sender, const std::function<void()>& handler);
   void HandleException(TControl* sender, const Exception& e);
+
+  // Answers a request to come to the front: the main window, restored if it
+  // was minimised, then every open dialog above it in the order they opened,
+  // and the keyboard on the top one. A dialog keeps its state.
+  void BringToFront(TForm& mainForm);
+
+  // Raises the open dialogs in order, the keyboard on the top one; false if none.
+  bool RaiseDialogs();
 
   int RunModal(TForm& form);
   TForm* ModalForm() const { return FModal.empty() ? nullptr : FModal.back(); }

@@ -26,11 +26,14 @@ class THeadlessWindow : public TNativeWindow {
   void Present(const TBitmap& buffer, const std::vector<TRect>& rects) override;
   void RestoreAndRaise() override;
   void Focus() override { Show(); }
+  void SetCursor(TCursor cursor) override { Cursor = cursor; }
+  bool PointerPosition(TPoint&) override { return false; }  // no pointer on this screen
 
   std::string Title;
   TRect Area;  // place and size on the virtual screen
   bool Visible = false;
   int ShapeWidth = 0, ShapeHeight = 0, ShapeCorner = 0;
+  TCursor Cursor = TCursor::crDefault;  // the pointer's picture over the window
   THitTest HitTest;
   TBitmap Screen;  // what has been presented
 
@@ -61,6 +64,8 @@ class THeadlessBackend : public TBackend {
   THeadlessWindow* Focused();
   THeadlessWindow* Window(int id);
   const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
+  // The shown windows' ids from the bottom up; the top one has the focus.
+  const std::vector<int>& Stacking() const { return FFocusOrder; }
 
  private:
   friend class THeadlessWindow;

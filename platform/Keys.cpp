@@ -1,5 +1,18 @@
 #include "platform/Keys.h"
 
+namespace {
+bool IsDigitRow(int sc) { return sc >= 30 && sc <= 39; }
+bool IsNumericPad(int sc) { return sc >= 84 && sc <= 99; }
+}  // namespace
+
+std::uint16_t VirtualKeyOf(int sc, int keycode, bool numLock) {
+  // A letter key of a layout whose letters are not Latin (Cyrillic, Greek) keeps
+  // the letter of its place, as on the original platform.
+  if (!IsDigitRow(sc) && !IsNumericPad(sc) && keycode >= 'a' && keycode <= 'z')
+    return std::uint16_t('A' + (keycode - 'a'));
+  return ScancodeToVirtualKey(sc, numLock);
+}
+
 std::uint16_t ScancodeToVirtualKey(int sc, bool numLock) {
   if (sc >= 4 && sc <= 29) return std::uint16_t('A' + (sc - 4));    // letters
   if (sc >= 30 && sc <= 38) return std::uint16_t('1' + (sc - 30));   // digits 1..9

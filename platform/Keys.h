@@ -16,8 +16,19 @@ enum : std::uint16_t {
 using TShiftState = unsigned;
 inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
 
-// The virtual-key code of a keyboard scancode in the USB numbering (which is
-// SDL's); 0 for keys the game has no code for. The numeric pad gives digits with
-// NumLock on and navigation keys with it off. This table is part of the settings
-// file's format: a code stored by one run must mean the same key in the next.
+// The virtual-key code of a key, as the settings file stores it; 0 for keys the
+// game has no code for. SCANCODE is the key's place on the keyboard in the USB
+// numbering (SDL's scancode), KEYCODE what the current layout puts on it (SDL's
+// keycode: the unshifted character for keys that type one).
+//
+// Letters follow the layout: a key that types a letter a-z gives that letter's
+// code wherever it lies, so the key labelled Z is 'Z' on a German keyboard too.
+// Everything else comes from the place: the digit row is 48-57 whatever its
+// symbols, the numeric pad gives digits with NumLock on and navigation keys
+// with it off, and the keys around them keep the codes of a US keyboard. A code
+// stored by one run must mean the same key in the next: this table is part of
+// the file's format.
+std::uint16_t VirtualKeyOf(int scancode, int keycode, bool numLock);
+
+// The code by place alone (the layout's symbols left aside).
 std::uint16_t ScancodeToVirtualKey(int scancode, bool numLock);

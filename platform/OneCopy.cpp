@@ -181,16 +181,18 @@ TRestoreAnswer TInstanceGuard::SendRestoreRequest() {
     // once (EAGAIN), one that is starting or ending has no socket yet or any more.
     const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (s >= 0 && ::connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+      // The connection is the request: the first copy, woken by it, may have
+      // answered and closed before this byte goes out (the send then fails),
+      // and its answer is still there to read.
       const char request = 'R';
-      if (::send(s, &request, 1, MSG_NOSIGNAL) == 1) {
-        // Like a sent window message: wait until the first copy handled it.
-        pollfd p{s, POLLIN, 0};
-        char reply;
-        if (::poll(&p, 1, MsUntil(deadline)) > 0 && ::read(s, &reply, 1) == 1) {
-          ::close(s);
-          answer.Kind = TRestoreAnswer::Answered;
-          return answer;
-        }
+      (void)!::send(s, &request, 1, MSG_NOSIGNAL);
+      // Like a sent window message: wait until the first copy handled it.
+      pollfd p{s, POLLIN, 0};
+      char reply;
+      if (::poll(&p, 1, MsUntil(deadline)) > 0 && ::read(s, &reply, 1) == 1) {
+        ::close(s);
+        answer.Kind = TRestoreAnswer::Answered;
+        return answer;
       }
     }
     if (s >= 0) ::close(s);
@@ -203,7 +205,13 @@ bool TInstanceGuard::TakeRestoreRequest() {
   bool requested = false;
   for (;;) {
     const int c = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
-    if (c < 0) break;
+    if (c < 0) {
+      // A request that cannot be taken (no descriptors left, say) would keep the
+      // channel readable and the loop spinning: stop listening instead; later
+      // copies then give up after their wait.
+      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) StopListening();
+      break;
+    }
     ucred cred{};
     socklen_t len = sizeof cred;
     // Requests from another user are ignored.

@@ -45,6 +45,8 @@ class TInstanceGuard {
   TRestoreAnswer SendRestoreRequest();
   // First copy, each turn of the loop: true when a request from this user came.
   bool TakeRestoreRequest();
+  // Readable when a request waits; -1 when none can come.
+  int RequestDescriptor() const { return FListen; }
   // First copy, ending: no more requests are answered, so a copy started now
   // waits for the lock instead.
   void StopListening();

@@ -17,9 +17,34 @@
 
 namespace {
 
+// The pointer's pictures. SDL shows one picture over all of a program's windows.
+class TPointerImages {
+ public:
+  TPointerImages() = default;
+  TPointerImages(const TPointerImages&) = delete;
+  TPointerImages& operator=(const TPointerImages&) = delete;
+  ~TPointerImages() {
+    if (FHand) SDL_FreeCursor(FHand);
+  }
+  void Show(TCursor cursor) {
+    if (cursor == FShown) return;
+    SDL_Cursor* image = SDL_GetDefaultCursor();
+    if (cursor == TCursor::crHandPoint) {
+      if (!FHand) FHand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+      if (FHand) image = FHand;  // without it, the default picture
+    }
+    SDL_SetCursor(image);
+    FShown = cursor;
+  }
+
+ private:
+  SDL_Cursor* FHand = nullptr;
+  TCursor FShown = TCursor::crDefault;
+};
+
 class TSdlWindow : public TNativeWindow {
  public:
-  TSdlWindow() = default;
+  explicit TSdlWindow(TPointerImages& pointer) : FPointer(pointer) {}
   ~TSdlWindow() override {
     if (FWindow) SDL_DestroyWindow(FWindow);
   }
@@ -97,15 +122,42 @@ class TSdlWindow : public TNativeWindow {
     SDL_SetWindowInputFocus(FWindow);
   }
 
+  void SetCursor(TCursor cursor) override { FPointer.Show(cursor); }
+
+  bool PointerPosition(TPoint& at) override {
+    int x, y, w, h;
+    bool held;
+    if (!FWindow || !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_SHOWN) || !PointerOnScreen(FWindow, x, y, held))
+      return false;
+    const TPoint origin = Position();
+    SDL_GetWindowSize(FWindow, &w, &h);
+    at = {x - origin.X, y - origin.Y};
+    return at.X >= 0 && at.Y >= 0 && at.X < w && at.Y < h;
+  }
+
   void RestoreAndRaise() override {
     if (!FWindow) return;
     if (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(FWindow);
     SDL_RaiseWindow(FWindow);
   }
 
+  // The window of an SDL window id; null for none of ours.
+  static TSdlWindow* Of(Uint32 windowId) {
+    SDL_Window* w = SDL_GetWindowFromID(windowId);
+    return w ? static_cast<TSdlWindow*>(SDL_GetWindowData(w, DataName)) : nullptr;
+  }
+  bool Draggable(int x, int y) const { return FHitTest && FHitTest(x, y); }
+  // Asked again when the pointer or the keyboard comes to the window: a window
+  // manager may have started or ended since.
+  void CheckWindowManager() {
+    if (FWindow) FManagerMoves = WindowManagerMoves(FWindow);
+  }
+
   int FTempId = 0;
 
  private:
+  static constexpr const char* DataName = "TSdlWindow";
+
   void Create() {
     if (FWindow) return;
     const int x = FPlaced ? FBounds.Left : int(SDL_WINDOWPOS_UNDEFINED);
@@ -113,19 +165,26 @@ class TSdlWindow : public TNativeWindow {
     FWindow = SDL_CreateWindow(FTitle.c_str(), x, y, std::max(FBounds.Width(), 1), std::max(FBounds.Height(), 1),
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
+    SDL_SetWindowData(FWindow, DataName, this);
+    KeepUndecorated(FWindow);
+    CheckWindowManager();
     if (FHitTest) SDL_SetWindowHitTest(FWindow, HitTestThunk, this);
   }
 
+  // A press on the surface is the window manager's to move the window; with no
+  // manager that can, the press comes through and the backend moves it.
   static SDL_HitTestResult HitTestThunk(SDL_Window*, const SDL_Point* p, void* self) {
     auto* w = static_cast<TSdlWindow*>(self);
-    return w->FHitTest && w->FHitTest(p->x, p->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+    return w->FManagerMoves && w->Draggable(p->x, p->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
   }
 
+  TPointerImages& FPointer;
   SDL_Window* FWindow = nullptr;
   std::string FTitle;
   TRect FBounds;
   bool FPlaced = false;
   THitTest FHitTest;
+  bool FManagerMoves = false;
 };
 
 TShiftState ShiftOf(Uint16 mod) {
@@ -148,6 +207,9 @@ class TSdlBackend : public TBackend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The click that brings a window to the front also presses what it lands
+    // on, as on the original platform; SDL would drop it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Only a real display will do; this also makes SDL say why it could not open one.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
     // The end signals are ours (SDL would take SIGTERM and SIGINT only, and
@@ -172,9 +234,12 @@ class TSdlBackend : public TBackend {
     }
     SDL_StartTextInput();
   }
-  ~TSdlBackend() override { SDL_Quit(); }
+  ~TSdlBackend() override {
+    FPointer.reset();
+    SDL_Quit();
+  }
 
-  std::unique_ptr<TNativeWindow> CreateNativeWindow() override { return std::make_unique<TSdlWindow>(); }
+  std::unique_ptr<TNativeWindow> CreateNativeWindow() override { return std::make_unique<TSdlWindow>(*FPointer); }
 
   std::int64_t NowMs() override { return std::int64_t(SDL_GetTicks64()); }
 
@@ -202,7 +267,8 @@ class TSdlBackend : public TBackend {
       }
       SDL_Event e;
       while (SDL_PollEvent(&e))
-        if (Translate(e, event)) return true;
+        if (!MoveByHand(e) && Translate(e, event)) return true;
+      FollowPointer();
       const std::int64_t now = NowMs();
       if (deadline >= 0 && now >= deadline) return false;
       const std::int64_t wait = deadline < 0 ? -1 : std::min<std::int64_t>(deadline - now, 1 << 30);
@@ -210,8 +276,9 @@ class TSdlBackend : public TBackend {
       // no polling, so an idle game costs nothing.
       if (!FDisplay) FDisplay = AnyDisplay();
       if (FDisplay) {
-        pollfd p[2] = {{FlushDisplay(FDisplay), POLLIN, 0}, {EndSignalFd(), POLLIN, 0}};
-        ::poll(p, p[1].fd >= 0 ? 2 : 1, int(wait));
+        // The display, the end signals, and the idle work (a second copy's request).
+        pollfd p[3] = {{FlushDisplay(FDisplay), POLLIN, 0}, {EndSignalFd(), POLLIN, 0}, {IdleDescriptor, POLLIN, 0}};
+        if (::poll(p, 3, int(wait)) > 0 && (p[2].revents & POLLIN)) return false;
       } else {
         // No descriptor to wait on here: an end signal is seen within 100 ms.
         const int ms = int(std::min<std::int64_t>(wait < 0 ? 100 : wait, 100));
@@ -229,6 +296,67 @@ class TSdlBackend : public TBackend {
   }
 
   void* FDisplay = nullptr;
+  std::unique_ptr<TPointerImages> FPointer = std::make_unique<TPointerImages>();
+
+  // Moving a window by its surface where no window manager does it: from the
+  // press to the release the window follows the pointer. True for the events
+  // this takes.
+  bool MoveByHand(const SDL_Event& e) {
+    int x, y;
+    bool held;
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          if (TSdlWindow* w = TSdlWindow::Of(e.window.windowID)) w->CheckWindowManager();
+        return false;
+      case SDL_MOUSEBUTTONDOWN: {
+        TSdlWindow* w = TSdlWindow::Of(e.button.windowID);
+        if (FDragging || e.button.button != SDL_BUTTON_LEFT || !w || !w->Draggable(e.button.x, e.button.y) ||
+            !PointerOnScreen(w->Handle(), x, y, held))
+          return false;
+        const TPoint at = w->Position();
+        FDragWindow = e.button.windowID;
+        FDragOffset = {x - at.X, y - at.Y};
+        FDragging = true;
+        return true;
+      }
+      case SDL_MOUSEMOTION: return FDragging;
+      case SDL_MOUSEBUTTONUP:
+        if (!FDragging || e.button.button != SDL_BUTTON_LEFT) return FDragging;
+        FDragging = false;
+        return true;
+      default: return false;
+    }
+  }
+  // After the events that woke the loop: SDL reports no motion that leaves the
+  // pointer where it was in the window, which is every motion of a window that
+  // follows it, and its own idea of the pointer's place on the screen can be
+  // old; so the server is asked.
+  void FollowPointer() {
+    if (!FDragging) return;
+    int x, y;
+    bool held = false;
+    TSdlWindow* w = TSdlWindow::Of(FDragWindow);
+    if (!w || !PointerOnScreen(w->Handle(), x, y, held) || !held) {  // the window or the release was lost
+      FDragging = false;
+      return;
+    }
+    const TPoint at = w->Position();
+    if (at.X == x - FDragOffset.X && at.Y == y - FDragOffset.Y) return;
+    SDL_SetWindowPosition(w->Handle(), x - FDragOffset.X, y - FDragOffset.Y);
+    // SDL tells of no move it made itself; the form must know its new place.
+    const TPoint now = w->Position();
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.windowID = FDragWindow;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    moved.window.data1 = now.X;
+    moved.window.data2 = now.Y;
+    SDL_PushEvent(&moved);
+  }
+  bool FDragging = false;
+  Uint32 FDragWindow = 0;
+  TPoint FDragOffset;
 
   static bool Translate(const SDL_Event& e, TInputEvent& out) {
     out = TInputEvent{};
@@ -236,7 +364,7 @@ class TSdlBackend : public TBackend {
       case SDL_KEYDOWN:
         out.Kind = TEventKind::KeyDown;
         out.WindowId = int(e.key.windowID);
-        out.Key = ScancodeToVirtualKey(e.key.keysym.scancode, e.key.keysym.mod & KMOD_NUM);
+        out.Key = VirtualKeyOf(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod & KMOD_NUM);
         out.Shift = ShiftOf(e.key.keysym.mod);
         return out.Key != 0;
       case SDL_TEXTINPUT:

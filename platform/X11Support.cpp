@@ -7,7 +7,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
 bool ShapeWindow(SDL_Window* window, const std::vector<TSpan>& spans) {
@@ -75,4 +77,90 @@ int FlushDisplay(void* display) {
   Display* d = static_cast<Display*>(display);
   XFlush(d);
   return ConnectionNumber(d);
+}
+
+namespace {
+Display* X11DisplayOf(SDL_Window* window, Window* xwindow = nullptr) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (xwindow) *xwindow = info.info.x11.window;
+  return info.info.x11.display;
+}
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The first value of a window's WINDOW property; 0 if none, or if the window is gone.
+Window WindowProperty(Display* d, Window w, Atom property) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  Window value = 0;
+  if (XGetWindowProperty(d, w, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      data && type == XA_WINDOW && format == 32 && count == 1)
+    value = *reinterpret_cast<Window*>(data);
+  if (data) XFree(data);
+  return value;
+}
+}  // namespace
+
+bool WindowManagerMoves(SDL_Window* window) {
+  Display* d = X11DisplayOf(window);
+  if (!d) return false;
+  const Window root = DefaultRootWindow(d);
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  const Atom supported = XInternAtom(d, "_NET_SUPPORTED", True);
+  const Atom moveResize = XInternAtom(d, "_NET_WM_MOVERESIZE", True);
+  if (check == 0 || supported == 0 || moveResize == 0) return false;
+  const Window wm = WindowProperty(d, root, check);
+  if (!wm) return false;
+  // A manager that has ended leaves the root's property behind; its own window,
+  // which names itself, is gone with it. Asking a gone window is no error here.
+  XSync(d, False);
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  const Window self = WindowProperty(d, wm, check);
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  if (self != wm) return false;
+
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(d, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == moveResize;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+void KeepUndecorated(SDL_Window* window) {
+  Window w;
+  Display* d = X11DisplayOf(window, &w);
+  if (!d) return;
+  // The Motif hints every manager reads: flags = decorations given, decorations = none.
+  const long hints[5] = {2, 0, 0, 0, 0};
+  const Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(d, w, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+  // SDL's stand-in when no manager had named those hints yet: "transient for the
+  // root", which managers take as a dialog of every window of the program.
+  Window owner = 0;
+  if (XGetTransientForHint(d, w, &owner) && owner == DefaultRootWindow(d)) XDeleteProperty(d, w, XA_WM_TRANSIENT_FOR);
+  XFlush(d);
+}
+
+bool PointerOnScreen(SDL_Window* window, int& x, int& y, bool& leftHeld) {
+  Display* d = X11DisplayOf(window);
+  if (!d) return false;
+  Window root, child;
+  int wx, wy;
+  unsigned mask = 0;
+  if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask)) return false;
+  leftHeld = (mask & Button1Mask) != 0;
+  return true;
 }

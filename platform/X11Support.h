@@ -28,3 +28,16 @@ void OnDisplayLoss(std::function<void()> lastWords);
 void* DisplayOf(SDL_Window* window);
 // Sends what is queued for the server; the connection's file descriptor.
 int FlushDisplay(void* display);
+
+// Whether a window manager runs that moves a window when asked to
+// (_NET_WM_MOVERESIZE): SDL's dragging by the surface relies on one.
+bool WindowManagerMoves(SDL_Window* window);
+
+// Where the pointer is on the screen of the window, and whether the left button
+// is held. False where the display is not X11.
+bool PointerOnScreen(SDL_Window* window, int& x, int& y, bool& leftHeld);
+
+// Asks any window manager for no frame around the window. SDL says so only when
+// a manager already runs as the window is created; one started later would
+// frame the game. Call before the window is first shown.
+void KeepUndecorated(SDL_Window* window);

@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # Builds Plumbo in Release and starts it. The game keeps plumbo.cfg beside its
-# executable, in build/release/.
+# executable, in build/release/window/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release --target plumbo
-if [[ -x build/release/plumbo ]]; then
-  exec build/release/plumbo
+build=build/release
+game=$build/window/plumbo
+# CMake's progress is noise to a player; what it says on failure is not.
+if ! log=$(cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release 2>&1); then
+  printf '%s\n' "$log" >&2
+  echo "play: setting up the build in $build failed (see above)." >&2
+  exit 1
 fi
+if ! cmake --build "$build" --target plumbo; then
+  echo "play: building the game failed (see above)." >&2
+  exit 1
+fi
+if [[ ! -x $game ]]; then
+  echo "play: the build ended without a game at $game." >&2
+  exit 1
+fi
+exec "$game"

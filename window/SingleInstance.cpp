@@ -7,12 +7,17 @@ TInstanceGuard& InstanceGuard() {
 
 void InstallRestoreHandler(TForm& mainWindow) {
   Application->Backend().OnIdle = [&mainWindow] {
-    if (InstanceGuard().TakeRestoreRequest()) mainWindow.RestoreAndRaise();
+    if (InstanceGuard().TakeRestoreRequest()) Application->BringToFront(mainWindow);
+    Application->Backend().IdleDescriptor = InstanceGuard().RequestDescriptor();  // -1 once it stopped
   };
+  Application->Backend().IdleDescriptor = InstanceGuard().RequestDescriptor();
 }
 
 void RemoveRestoreHandler() {
-  if (Application) Application->Backend().OnIdle = nullptr;
+  if (Application) {
+    Application->Backend().OnIdle = nullptr;
+    Application->Backend().IdleDescriptor = -1;
+  }
   InstanceGuard().StopListening();
 }
 

@@ -9,7 +9,8 @@
 
 // The program-wide guard (the lock of the first copy).
 TInstanceGuard& InstanceGuard();
-// From now on a restore request shows the window, restored if minimised, in front.
+// From now on a restore request shows the window, restored if minimised, in
+// front, with its open dialogs above it.
 void InstallRestoreHandler(TForm& mainWindow);
 // No more requests are answered: the first copy is ending.
 void RemoveRestoreHandler();

@@ -1,16 +1,31 @@
 # Helpers for driving the real program in a real X window: a private Xvfb, a
 # private one-copy directory, and a scratch directory per test.
 #   source lib.sh PLUMBO NAME
+# From the environment:
+#   PLUMBO_WM=openbox    runs the test under that window manager (default: none)
+#   PLUMBO_USER=nobody   runs the game as an unprivileged user (needs root;
+#                        without it the test is skipped with exit code 77)
+#   XPROBE               the xprobe helper (stacking order, pointer, closing)
 set -euo pipefail
 PLUMBO=$(readlink -f "$1")
-NAME=$2
+NAME=$2${PLUMBO_WM:+.$PLUMBO_WM}${PLUMBO_USER:+.$PLUMBO_USER}
 OUT=${OUT:-$PWD}
+XPROBE=${XPROBE:-xprobe}
+if [ -n "${PLUMBO_USER:-}" ] && [ "$(id -u)" != 0 ]; then
+  echo "$NAME: skipped: running the game as $PLUMBO_USER needs root" >&2
+  exit 77
+fi
 WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$WORK/game"
 cp "$PLUMBO" "$WORK/game/plumbo"
 GAME=$WORK/game
+if [ -n "${PLUMBO_USER:-}" ]; then
+  # The game's folder and its one-copy folder belong to that user.
+  chmod 755 "$WORK"
+  chown "$PLUMBO_USER:" "$GAME" "$GAME/plumbo" "$XDG_RUNTIME_DIR"
+fi
 
 # A display of our own; sets XVFB and DISPLAY. Called again, a fresh one (for a
 # test that takes the display away). -noreset: an X server resets when its last
@@ -31,6 +46,22 @@ start_display() {
 }
 start_display
 
+# Starts openbox on the display and waits until it manages the screen.
+WM_PID=
+start_openbox() {
+  XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 200); do [ -n "$("$XPROBE" wm)" ] && return 0; sleep 0.05; done
+  echo "$NAME: openbox does not start:" >&2
+  cat "$WORK/wm.log" >&2
+  exit 1
+}
+case "${PLUMBO_WM:-}" in
+  "") ;;
+  openbox) start_openbox ;;
+  *) echo "$NAME: unknown window manager $PLUMBO_WM" >&2; exit 1 ;;
+esac
+
 cleanup() {
   local rc=$?
   if [ $rc -ne 0 ]; then
@@ -39,6 +70,7 @@ cleanup() {
     [ -s "$WORK/game.err" ] && { echo "$NAME: the game's standard error:" >&2; cat "$WORK/game.err" >&2; }
   fi
   pkill -P $$ plumbo 2>/dev/null || true
+  [ -z "$WM_PID" ] || { kill "$WM_PID" 2>/dev/null; wait "$WM_PID" 2>/dev/null; } || true
   for x in "${XVFBS[@]}"; do
     kill "$x" 2>/dev/null || true
     wait "$x" 2>/dev/null || true  # gone for good before the next test takes a display
@@ -53,7 +85,14 @@ fail() { echo "$NAME: $*" >&2; exit 1; }
 # Starts the game; sets GAME_PID. Its standard error goes to $WORK/game.err
 # (shown when the test fails). LAUNCH, if set, is a command to start it with.
 start_game() {
-  (cd "$GAME" && exec ${LAUNCH:-} ./plumbo 2>>"$WORK/game.err") &
+  if [ -n "${PLUMBO_USER:-}" ]; then
+    local uid
+    uid=$(id -u "$PLUMBO_USER")
+    (cd "$GAME" && exec ${LAUNCH:-} setpriv --reuid="$uid" --regid="$(id -g "$PLUMBO_USER")" --clear-groups \
+      ./plumbo 2>>"$WORK/game.err") &
+  else
+    (cd "$GAME" && exec ${LAUNCH:-} ./plumbo 2>>"$WORK/game.err") &
+  fi
   GAME_PID=$!
 }
 
@@ -148,6 +187,43 @@ quit_game() {
   keys y
   expect_exit "$GAME_PID" 0
 }
+
+# The shown top-level windows from the bottom up, by id.
+stacking() { "$XPROBE" stack; }
+
+# Waits until these windows are the topmost ones, in this order (the last on top).
+wait_on_top() {
+  local want got=""
+  want=$(printf '%s\n' "$@")
+  for _ in $(seq 200); do
+    got=$(stacking | tail -n $#)
+    [ "$got" = "$want" ] && return 0
+    sleep 0.05
+  done
+  fail "the windows on top, bottom up, are $(echo $got), not $(echo $want)"
+}
+
+# Another program's window comes to the front and takes the keyboard, as when
+# the player clicks it.
+activate() {
+  if [ -n "${PLUMBO_WM:-}" ]; then
+    xdotool windowactivate "$1"
+  else
+    xdotool windowraise "$1" windowfocus "$1"
+  fi
+  wait_on_top "$1"
+}
+
+# A second copy, which asks this one to come to the front and ends with 0.
+second_start() {
+  local first=$GAME_PID
+  start_game
+  expect_exit "$GAME_PID" 0
+  GAME_PID=$first
+}
+
+# What a window manager's close button sends (see xprobe).
+wm_close() { "$XPROBE" close "$1"; }
 
 # Starts any command as the game (an installed game, a game run as another
 # user); sets GAME_PID. The command must end by exec'ing the game, so that

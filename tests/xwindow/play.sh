@@ -7,7 +7,9 @@ win=$(wait_window Plumbo)
 xdotool windowfocus "$win" 2>/dev/null || true
 [ -z "$(bucket_cells "$win")" ] || fail "the bucket is not empty before the first game"
 keys F3  # pause the game as soon as it starts, to read it calmly
-keys F1 F3
+# New game and pause in one go: a busy machine could let the piece fall a
+# long way between two separate key presses.
+xdotool key --delay 20 F1 F3
 falling=$(bucket_cells "$win")
 [ "$(echo "$falling" | wc -l)" = 4 ] || fail "the falling piece has not four squares: $falling"
 rows=$(echo "$falling" | cut -d, -f2 | sort -n | tail -1)
