@@ -190,16 +190,20 @@ TEST_F(EndingTest, DisplayLossInTheKeyDialogKeepsTheConfirmedKeys) {
   ExpectSaved(ReadBack(SettingsFile()), "Cy");
 }
 
-// Lost while the report of an unreadable file is still open at start: nothing
-// was read or entered yet, so nothing is written, and the file stays as it was.
-TEST_F(EndingTest, DisplayLossBeforeTheSettingsWereReadWritesNothing) {
+// Lost while the report of an unreadable file is still open at start: the
+// window is complete by then, so this is an end like any other. The file is kept
+// aside, byte for byte, and a new one holds what was read (defaults here).
+TEST_F(EndingTest, DisplayLossWhileTheStartReportIsOpenKeepsTheFileAsideAndSaves) {
   const Bytes damaged = {1, 6, 9, '[', 'p'};
   WriteAll(SettingsFile(), damaged);
   Start();
   ASSERT_EQ(DialogCaption(), "error");
   stage.Backend.OnDisplayLost();
-  EXPECT_EQ(ReadAll(SettingsFile()), damaged);
-  EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"plumbo.cfg", "plumbo.cfg.unreadable"}));
+  EXPECT_EQ(ReadAll(SettingsFile() + ".unreadable"), damaged);
+  const TSaved saved = ReadBack(SettingsFile());
+  EXPECT_EQ(saved.name, "");
+  EXPECT_EQ(saved.table.Count(), 10);
 }
 
 // ---- the stored position ----

@@ -4,6 +4,7 @@ set -euo pipefail
 CHECK=$1
 DEB=$(readlink -f "$2")
 fail() { echo "package $CHECK: $*" >&2; exit 1; }
+trap 'fail "line $LINENO: a command failed"' ERR
 [ -f "$DEB" ] || fail "no package at $2 (scripts/package.sh builds it)"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -105,17 +106,17 @@ depends)
   [ -n "$needed" ] || fail "no libraries found in the executable"
   owners=
   for lib in $needed; do
-    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64|x86_64|64bit/ { print $NF; exit }')
-    [ -n "$path" ] || path=$(ldconfig -p | awk -v l="$lib" '$1 == l { print $NF; exit }')
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64|x86_64|64bit/ && !p { p = $NF } END { print p }')
+    [ -n "$path" ] || path=$(ldconfig -p | awk -v l="$lib" '$1 == l && !p { p = $NF } END { print p }')
     [ -n "$path" ] || fail "$lib is not installed here"
-    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1) ||
-      owner=$(dpkg -S "$path" | head -1 | cut -d: -f1)
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | sed -n 1p | cut -d: -f1) ||
+      owner=$(dpkg -S "$path" | sed -n 1p | cut -d: -f1)
     echo "$names" | grep -qx "$owner" || fail "$lib comes from $owner, which Depends does not name"
     owners="$owners $owner"
   done
   # ... and the font the game opens by name comes from fonts-liberation.
   font=$(fc-match -f '%{file}' 'Courier New:bold')
-  fontpkg=$(dpkg -S "$(readlink -f "$font")" | head -1 | cut -d: -f1)
+  fontpkg=$(dpkg -S "$(readlink -f "$font")" | sed -n 1p | cut -d: -f1)
   [ "$fontpkg" = fonts-liberation ] || fail "the font $font comes from $fontpkg, not fonts-liberation"
   echo "$names" | grep -qx fonts-liberation || fail "Depends does not name fonts-liberation"
   # Nothing is named that the game does not use.
