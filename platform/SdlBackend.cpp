@@ -200,6 +200,17 @@ TMouseButton ButtonOf(Uint8 b) {
                                                                                 : TMouseButton::mbLeft;
 }
 
+// Why no display could be opened, in words a player can act on.
+Exception NoDisplay(const std::string& why) {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!wayland || !*wayland))
+    return Exception("Cannot open the display: DISPLAY is not set; start Plumbo from a desktop session.");
+  const std::string name = x && *x ? x : wayland;
+  return Exception("Cannot open the display " + name + ": no display server answers there" +
+                   (why.empty() ? "." : " (" + why + ")."));
+}
+
 class TSdlBackend : public TBackend {
  public:
   TSdlBackend() {
@@ -216,15 +227,13 @@ class TSdlBackend : public TBackend {
     // wake no wait of ours for them): each becomes a quit event all the same.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CatchEndSignals();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
     // Without a display SDL falls back to drawing nowhere; a game nobody can
     // see would still hold the one-copy lock, so that is an error here.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy") {
       SDL_Quit();
-      const char* display = std::getenv("DISPLAY");
-      throw Exception("Cannot open the display" + (display ? " " + std::string(display) : std::string()) +
-                      ": no X server answers there.");
+      throw NoDisplay("");
     }
     if (driver == "x11") {
       SurviveXErrors();
