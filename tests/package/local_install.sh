@@ -4,6 +4,7 @@
 # target removes everything but the settings file the game wrote itself.
 #   bash local_install.sh BUILD_DIR
 set -euo pipefail
+[ -x "$1/window/plumbo" ] || { echo "local_install: skipped: no game built in $1" >&2; exit 77; }
 BUILD=$(readlink -f "$1")
 source "$(dirname "$0")/../xwindow/lib.sh" "$BUILD/window/plumbo" local_install
 
@@ -38,4 +39,6 @@ cmake --build "$BUILD" --target uninstall >"$WORK/uninstall.log" 2>&1 ||
   { cat "$WORK/uninstall.log" >&2; fail "the uninstall target failed"; }
 left=$(cd "$DESTDIR" && find . -type f | sort)
 [ "$left" = "./${PREFIX#/}/share/plumbo/plumbo.cfg" ] || fail "after uninstalling: $left"
+empty=$(cd "$DESTDIR" && find . -type d -name plumbo -empty)
+[ -z "$empty" ] || fail "after uninstalling, empty folders of the game's own stay: $empty"
 echo "local_install: ok"
