@@ -16,8 +16,11 @@ case $mode in
     rm -rf "$clone"
     git clone --quiet --no-checkout "$src" "$clone"
     git -C "$clone" checkout --quiet --detach "$(git -C "$src" rev-parse HEAD)"
+    # A one-copy folder of its own: a game the user runs meanwhile is not this test's.
+    run=$(mktemp -d)
+    trap 'rm -rf "$run"' EXIT
     rc=0
-    (cd "$clone" && env -u DISPLAY -u WAYLAND_DISPLAY bash scripts/play.sh) >"$clone.log" 2>&1 || rc=$?
+    (cd "$clone" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$run" bash scripts/play.sh) >"$clone.log" 2>&1 || rc=$?
     cat "$clone.log"
     [ -x "$clone/build/release/window/plumbo" ] || { echo "play_command: no game was built" >&2; exit 1; }
     [ $rc -ne 0 ] || { echo "play_command: play.sh ended with 0 without a display to start the game on" >&2; exit 1; }
