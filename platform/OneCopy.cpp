@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -14,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/UserData.h"
 
 namespace {
 const char* const InstanceName = "plumbobbbbjklaewt";
@@ -39,17 +40,6 @@ std::string WhyNotPrivate(const std::string& dir) {
 
 bool Set(const char* value) { return value && *value; }
 
-std::string HomeDir(const char* home) {
-  if (Set(home) && home[0] == '/') return home;
-  std::vector<char> buf(16384);
-  passwd pw{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
-      found->pw_dir[0] == '/')
-    return found->pw_dir;
-  return "";
-}
-
 int MsUntil(std::chrono::steady_clock::time_point t) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - std::chrono::steady_clock::now());
   return left.count() > 0 ? int(left.count()) : 0;
@@ -74,20 +64,17 @@ TInstancePlace ChooseInstancePlace(const char* runtimeDir, const char* cacheHome
     }
     place.Problem = "XDG_RUNTIME_DIR is not used: " + why;
   }
-  // A relative XDG_CACHE_HOME is invalid and ignored.
-  std::string cache = Set(cacheHome) && cacheHome[0] == '/' ? cacheHome : "";
-  if (cache.empty()) {
-    const std::string h = HomeDir(home);
-    if (!h.empty()) cache = h + "/.cache";
-  }
+  const std::string cache = UserCacheDir(cacheHome, home);
   const auto refuse = [&](const std::string& why) {
     place.Problem += (place.Problem.empty() ? "" : "; ") + why;
     return place;
   };
   if (cache.empty()) return refuse("no home folder to keep the one-copy lock in");
-  ::mkdir(cache.c_str(), 0700);
-  const std::string dir = cache + "/plumbo";
-  ::mkdir(dir.c_str(), 0700);
+  const std::string dir = cache == "/" ? "/plumbo" : cache + "/plumbo";
+  // Made private where missing (the home itself never is); why one could not
+  // be made is what to report.
+  for (const std::string& d : {cache, dir})
+    if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) return refuse(d + ": " + std::strerror(errno));
   const std::string why = WhyNotPrivate(dir);
   if (!why.empty()) return refuse(why);
   place.Dir = dir;

@@ -20,11 +20,11 @@ std::string WithoutTrailingSlashes(std::string path) {
 std::string Join(const std::string& dir, const char* name) {
   return dir == "/" ? dir + name : dir + "/" + name;
 }
-}  // namespace
 
-std::string UserDataDir(const char* xdgDataHome, const char* home,
-                        const std::function<std::string()>& passwdHome) {
-  if (Usable(xdgDataHome)) return WithoutTrailingSlashes(xdgDataHome);
+// $XDG_<kind>_HOME when usable, else <home>/<underHome>.
+std::string XdgBaseDir(const char* xdgValue, const char* home, const std::function<std::string()>& passwdHome,
+                       const char* underHome) {
+  if (Usable(xdgValue)) return WithoutTrailingSlashes(xdgValue);
   std::string base;
   if (Usable(home)) {
     base = home;
@@ -32,14 +32,27 @@ std::string UserDataDir(const char* xdgDataHome, const char* home,
     base = passwdHome();
     if (!Usable(base.c_str())) return "";
   }
-  return Join(WithoutTrailingSlashes(base), ".local/share");
+  return Join(WithoutTrailingSlashes(base), underHome);
 }
 
-std::string UserDataDir() {
-  return UserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), [] {
-    const passwd* entry = ::getpwuid(::getuid());
-    return std::string(entry && entry->pw_dir ? entry->pw_dir : "");
-  });
+std::string PasswdHome() {
+  std::vector<char> buf(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) != 0 || !found || !found->pw_dir) return "";
+  return found->pw_dir;
+}
+}  // namespace
+
+std::string UserDataDir(const char* xdgDataHome, const char* home,
+                        const std::function<std::string()>& passwdHome) {
+  return XdgBaseDir(xdgDataHome, home, passwdHome, ".local/share");
+}
+
+std::string UserDataDir() { return UserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), PasswdHome); }
+
+std::string UserCacheDir(const char* xdgCacheHome, const char* home) {
+  return XdgBaseDir(xdgCacheHome, home, PasswdHome, ".cache");
 }
 
 bool ForceDirectories(const std::string& dir) {

@@ -13,6 +13,9 @@ std::string UserDataDir(const char* xdgDataHome, const char* home,
                         const std::function<std::string()>& passwdHome);
 // The same for this process: its environment and its user's password entry.
 std::string UserDataDir();
+// The player's cache folder by the same rules: $XDG_CACHE_HOME, else ~/.cache,
+// with the home from HOME or else the password database ("" without a home).
+std::string UserCacheDir(const char* xdgCacheHome, const char* home);
 
 // Makes dir and every missing folder above it, each new one with mode 0700
 // (existing ones are left as they are). True when dir is a folder afterwards;

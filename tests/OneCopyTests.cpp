@@ -115,6 +115,12 @@ TEST(InstancePlace, IsAFolderOfThisUserAloneWithRoomForTheSocketName) {
          return TEnv{{}, {}, t + "/home"};
        },
        "", "can be written by other users"},
+      {"home folder is a file: the reason names the folder that could not be made",
+       [](const std::string& t) {
+         std::ofstream(t + "/home") << "x";
+         return TEnv{{}, {}, t + "/home"};
+       },
+       "", "/home/.cache: Not a directory"},
       {"both too long",
        [&](const std::string& t) { return TEnv{LongDir(t, 120), {}, LongDir(t, 100)}; }, "", "too long"},
   };
