@@ -63,6 +63,12 @@ class TBackend {
   virtual bool WaitEvent(TInputEvent& event, std::int64_t deadline) = 0;
   virtual std::int64_t NowMs() = 0;
   virtual TSize ScreenSize() = 0;
+  // The picture a desktop shows for the program's windows (task bar, window
+  // lists), with one alpha byte per pixel; given before the first window.
+  virtual void SetIcon(const TBitmap& picture, const std::vector<std::uint8_t>& alpha) {
+    (void)picture;
+    (void)alpha;
+  }
   // Every screen (monitor) on the desktop, the primary one first.
   virtual std::vector<TRect> Screens() { return {{0, 0, ScreenSize().cx, ScreenSize().cy}}; }
   // Called once per turn of the loop, for sources of work that are not windows

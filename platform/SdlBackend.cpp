@@ -44,7 +44,7 @@ class TPointerImages {
 
 class TSdlWindow : public TNativeWindow {
  public:
-  explicit TSdlWindow(TPointerImages& pointer) : FPointer(pointer) {}
+  TSdlWindow(TPointerImages& pointer, SDL_Surface* const& icon) : FPointer(pointer), FIcon(icon) {}
   ~TSdlWindow() override {
     if (FWindow) SDL_DestroyWindow(FWindow);
   }
@@ -166,6 +166,7 @@ class TSdlWindow : public TNativeWindow {
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     SDL_SetWindowData(FWindow, DataName, this);
+    if (FIcon) SDL_SetWindowIcon(FWindow, FIcon);
     KeepUndecorated(FWindow);
     CheckWindowManager();
     if (FHitTest) SDL_SetWindowHitTest(FWindow, HitTestThunk, this);
@@ -179,6 +180,7 @@ class TSdlWindow : public TNativeWindow {
   }
 
   TPointerImages& FPointer;
+  SDL_Surface* const& FIcon;
   SDL_Window* FWindow = nullptr;
   std::string FTitle;
   TRect FBounds;
@@ -245,10 +247,29 @@ class TSdlBackend : public TBackend {
   }
   ~TSdlBackend() override {
     FPointer.reset();
+    if (FIcon) SDL_FreeSurface(FIcon);
     SDL_Quit();
   }
 
-  std::unique_ptr<TNativeWindow> CreateNativeWindow() override { return std::make_unique<TSdlWindow>(*FPointer); }
+  std::unique_ptr<TNativeWindow> CreateNativeWindow() override {
+    return std::make_unique<TSdlWindow>(*FPointer, FIcon);
+  }
+
+  void SetIcon(const TBitmap& picture, const std::vector<std::uint8_t>& alpha) override {
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;  // the desktop's own picture will do
+    for (int y = 0; y < picture.Height(); ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + std::size_t(y) * icon->pitch);
+      for (int x = 0; x < picture.Width(); ++x) {
+        const std::size_t i = std::size_t(y) * std::size_t(picture.Width()) + std::size_t(x);
+        // Our pixels are XRGB: the alpha byte goes on top.
+        row[x] = (picture.Pixel(x, y) & 0xFFFFFFu) | (Uint32(i < alpha.size() ? alpha[i] : 255) << 24);
+      }
+    }
+    if (FIcon) SDL_FreeSurface(FIcon);
+    FIcon = icon;
+  }
 
   std::int64_t NowMs() override { return std::int64_t(SDL_GetTicks64()); }
 
@@ -306,6 +327,7 @@ class TSdlBackend : public TBackend {
 
   void* FDisplay = nullptr;
   std::unique_ptr<TPointerImages> FPointer = std::make_unique<TPointerImages>();
+  SDL_Surface* FIcon = nullptr;
 
   // Moving a window by its surface where no window manager does it: from the
   // press to the release the window follows the pointer. True for the events

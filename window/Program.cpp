@@ -1,10 +1,14 @@
 #include "window/Program.h"
 
+#include "assets/IconArt.h"
 #include "dialogs/BaseForm.h"
 #include "window/MainPlumbo.h"
 
 int RunPlumbo(const std::string& settingsPath) {
   Application->Title = "Plumbo";
+  // The same picture as the menu entry's icon, for the task bar and window lists.
+  const TIcon icon = DrawIcon(64);
+  Application->Backend().SetIcon(icon.Picture, icon.Alpha);
   auto main = std::make_unique<TfmMainPlumbo>(settingsPath);
   main->DoCreate();
   // Only a finished creation makes it the main window.
