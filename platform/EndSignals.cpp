@@ -22,6 +22,9 @@ void OnEndSignal(int) {
 }  // namespace
 
 void CatchEndSignals() {
+  // A closed reader of standard error (a terminal or log gone at logout) must
+  // not end the game in the middle of its last save.
+  ::signal(SIGPIPE, SIG_IGN);
   if (Pipe[0] < 0 && ::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0) Pipe[0] = Pipe[1] = -1;
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction old {};

@@ -1,7 +1,8 @@
 #include "platform/Forms.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "platform/System.h"
 
 TApplication* Application = nullptr;
 
@@ -387,18 +388,18 @@ void TApplication::RemoveTimer(TTimer* t) { FTimers.erase(std::remove(FTimers.be
 void TApplication::HandleException(TControl* sender, const Exception& e) {
   static int depth = 0;
   if (FEndAsked) {
-    std::fprintf(stderr, "plumbo: %s\n", e.what());
+    ConsoleError(e.what());
     ExitCode = 1;
   } else if (OnException && depth < 4) {
     ++depth;
     try {
       OnException(sender, e);
     } catch (const std::exception& inner) {
-      std::fprintf(stderr, "plumbo: %s\n", inner.what());
+      ConsoleError(inner.what());
     }
     --depth;
   } else {
-    std::fprintf(stderr, "plumbo: %s\n", e.what());
+    ConsoleError(e.what());
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
+#include "platform/Codepage.h"
+
 #ifndef PLUMBO_VERSION
 #define PLUMBO_VERSION ""
 #endif
@@ -13,3 +17,7 @@ std::string GetExePath() {
 }
 
 std::string ExecutableVersion() { return PLUMBO_VERSION; }
+
+void ConsoleError(const std::string& message) {
+  std::fprintf(stderr, "plumbo: %s\n", Cp1252ToUtf8(message).c_str());
+}

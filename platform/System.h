@@ -5,3 +5,7 @@
 std::string GetExePath();
 // The version the build stamped into the executable ("" when it has none).
 std::string ExecutableVersion();
+
+// Writes "plumbo: <message>" to standard error, for what cannot be shown in a
+// window. Messages are the game's Western text; the terminal's is UTF-8.
+void ConsoleError(const std::string& message);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -11,6 +12,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
+
+#include "platform/System.h"
 
 bool ShapeWindow(SDL_Window* window, const std::vector<TSpan>& spans) {
   SDL_SysWMinfo info;
@@ -39,20 +42,23 @@ int ReportXError(Display* display, XErrorEvent* e) {
 std::function<void()> LastWords;
 
 int DisplayLost(Display* display) {
-  // No Xlib call from here on: the connection is gone.
-  std::fprintf(stderr, "plumbo: the display %s went away; the game ends.\n",
-               display ? DisplayString(display) : "");
+  // No Xlib call from here on: the connection is gone. The save comes first:
+  // whatever happens to the report must not cost it.
+  const std::string name = display ? DisplayString(display) : "";
   static bool once = false;  // a second loss while saving must not save twice
+  std::string failure;
   if (!once && LastWords) {
     once = true;
     try {
       LastWords();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "plumbo: %s\n", e.what());
+      failure = e.what();
     } catch (...) {
-      std::fprintf(stderr, "plumbo: an unknown error while ending\n");
+      failure = "an unknown error while ending";
     }
   }
+  ConsoleError("the display " + name + " went away; the game ends.");
+  if (!failure.empty()) ConsoleError(failure);
   std::fflush(nullptr);
   // Not exit(): destructors and atexit handlers would reach for the display.
   ::_exit(1);

@@ -21,7 +21,7 @@ const char* const Credits =
 // ampersand would mark an accelerator.
 std::string PathLines(const std::string& utf8Path) {
   const std::size_t width = 38;
-  const std::string path = Utf8ToCp1252(utf8Path);
+  const std::string path = FileNameToCp1252(utf8Path);
   std::string lines;
   std::size_t start = 0;
   while (path.size() - start > width) {

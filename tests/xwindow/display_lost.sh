@@ -45,4 +45,29 @@ keys F5
 wait_focus confirm >/dev/null
 lose_display KILL
 [ "$(saved_position "$GAME/plumbo.cfg")" = "30 400" ] || fail "position not saved with the question open"
+
+# 4. Nobody reads standard error any more (a log reader gone at logout): the
+# report cannot be written, and the save still is.
+start_display
+(cd "$GAME" && exec ./plumbo 2> >(true)) &
+GAME_PID=$!
+win=$(wait_window Plumbo)
+move_seen "$win" 300 20
+kill -KILL "$XVFB"
+expect_exit "$GAME_PID" 1
+[ "$(saved_position "$GAME/plumbo.cfg")" = "300 20" ] || fail "position not saved with standard error closed"
+
+# 5. A save that fails names the file on standard error as the terminal shows
+# it: a folder "späß" stays "späß".
+GAME=$WORK/späß
+mkdir "$GAME"
+cp "$WORK/game/plumbo" "$WORK/game/plumbo.cfg" "$GAME/"
+chmod a-w "$GAME/plumbo.cfg"
+: >"$WORK/game.err"
+start_display
+start_game
+wait_window Plumbo >/dev/null
+lose_display KILL
+grep -qF "plumbo: Cannot create file $GAME/plumbo.cfg" "$WORK/game.err" ||
+  fail "the failed save is not reported in the terminal's own text: $(cat "$WORK/game.err")"
 echo "display_lost: ok"
