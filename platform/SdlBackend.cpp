@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "platform/Codepage.h"
 #include "platform/EndSignals.h"
@@ -25,21 +26,23 @@ class TPointerImages {
   TPointerImages& operator=(const TPointerImages&) = delete;
   ~TPointerImages() {
     if (FHand) SDL_FreeCursor(FHand);
+    if (FArrow) SDL_FreeCursor(FArrow);
   }
   void Show(TCursor cursor) {
     if (cursor == FShown) return;
-    SDL_Cursor* image = SDL_GetDefaultCursor();
-    if (cursor == TCursor::crHandPoint) {
-      if (!FHand) FHand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-      if (FHand) image = FHand;  // without it, the default picture
-    }
-    SDL_SetCursor(image);
+    // The arrow by name: SDL's default picture is the X server's own, a cross
+    // on a desktop that set none.
+    SDL_Cursor*& made = cursor == TCursor::crHandPoint ? FHand : FArrow;
+    if (!made)
+      made = SDL_CreateSystemCursor(cursor == TCursor::crHandPoint ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    SDL_SetCursor(made ? made : SDL_GetDefaultCursor());  // without it, the default picture
     FShown = cursor;
   }
 
  private:
   SDL_Cursor* FHand = nullptr;
-  TCursor FShown = TCursor::crDefault;
+  SDL_Cursor* FArrow = nullptr;
+  std::optional<TCursor> FShown;  // none yet: the first window shows one
 };
 
 class TSdlWindow : public TNativeWindow {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The pointer is a hand over the main window's five buttons and over a dialog's
-# buttons, and the screen's own pointer over the surface and over a main window
-# that a dialog blocks. Pictures are read from the X server (XFixes).
+# buttons, and the arrow over the surface and over a main window that a dialog
+# blocks, also on a bare X server whose own pointer is a cross. Pictures are
+# read from the X server (XFixes).
 source "$(dirname "$0")/lib.sh" "$1" pointer
-hand=$("$XPROBE" font-cursor 60)  # the X cursor font's hand2, which SDL shows as its hand
+hand=$("$XPROBE" font-cursor 60)   # the X cursor font's hand2, which SDL shows as its hand
+plain=$("$XPROBE" font-cursor 68)  # left_ptr, the arrow
 xdotool mousemove 2 2
-plain=$("$XPROBE" cursor)         # over the screen's background
-[ "$plain" != "$hand" ] || fail "the screen's pointer is the hand already"
+[ "$("$XPROBE" cursor)" != "$plain" ] || fail "the bare server's own pointer is the arrow already"
 
 # Waits until the pointer shows the picture WANT (called NAME in messages).
 wait_pointer() {
@@ -22,7 +23,7 @@ wait_pointer() {
 over() {
   local win=$1 x=$2 y=$3 want=$4 what=$5
   xdotool mousemove --window "$win" "$x" "$y"
-  if [ "$want" = hand ]; then wait_pointer "$hand" "$what" hand; else wait_pointer "$plain" "$what" "plain pointer"; fi
+  if [ "$want" = hand ]; then wait_pointer "$hand" "$what" hand; else wait_pointer "$plain" "$what" arrow; fi
 }
 
 start_game
