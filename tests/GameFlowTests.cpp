@@ -60,8 +60,8 @@ TEST_F(GameTest, FirstStartShowsZeroesBlackBucketAndTheFirstRowHighlighted) {
   // Bound keys and time do nothing before the first game.
   h.Key(VK_SPACE);
   h.Advance(2000);
-  EXPECT_TRUE(Engine().FGameOver);
-  EXPECT_EQ(Engine().FScore, 0);
+  EXPECT_TRUE(Engine().GameOver());
+  EXPECT_EQ(Engine().Score(), 0);
 }
 
 TEST_F(GameTest, FirstRowOfTheScoreListIsDrawnHighlighted) {
@@ -118,7 +118,7 @@ TEST_F(GameTest, TableShortOfTenDrawsItsEmptyRowsBlack) {
   for (int row = 3; row < 10; ++row) EXPECT_TRUE(RowIsBlack(m, row)) << "row " << row;
   // A finished game's score still enters, and the list grows by a row.
   h.Key(VK_F1);
-  Engine().FScore = 500;
+  TPlumboProbe::SetScore(Engine(), 500);
   h.Key(VK_F5);
   h.Key('Y');
   ASSERT_EQ(DialogCaption(), "Prompt");
@@ -180,7 +180,7 @@ TEST_F(GameTest, F1StartsAtOnceAndAskesOnlyDuringAGame) {
   Start({Square, T});
   h.Key(VK_F1);
   EXPECT_EQ(DialogCaption(), "");
-  EXPECT_FALSE(Engine().FGameOver);
+  EXPECT_FALSE(Engine().GameOver());
   EXPECT_EQ(Engine().Row(), 2);  // Resume's two steps
   h.Key(VK_F3);
   ASSERT_TRUE(Main()->lPaused.Visible());
@@ -189,7 +189,7 @@ TEST_F(GameTest, F1StartsAtOnceAndAskesOnlyDuringAGame) {
   EXPECT_EQ(DialogText(), "New game?");
   h.Key('N');
   EXPECT_EQ(DialogCaption(), "");
-  EXPECT_TRUE(Engine().FPaused);  // still paused, still showing it
+  EXPECT_TRUE(Engine().Paused());  // still paused, still showing it
   EXPECT_TRUE(Main()->lPaused.Visible());
   EXPECT_EQ(Engine().Row(), 2);
 }
@@ -215,7 +215,7 @@ TEST_F(GameTest, GravityFollowsTheLevel) {
   int row = Engine().Row();
   h.Advance(5500);  // 110 ticks: ten steps of eleven at level 0
   EXPECT_EQ(Engine().Row(), row + 10);
-  Engine().FLevel = 10;
+  TPlumboProbe::SetLevel(Engine(), 10);
   row = Engine().Row();
   h.Advance(500);  // every tick from level 10 on
   EXPECT_EQ(Engine().Row(), row + 10);
@@ -236,7 +236,7 @@ TEST_F(GameTest, BoundKeysMoveThePieceAndModifiersAreIgnored) {
   h.Key(VK_DOWN);
   EXPECT_EQ(Engine().Row(), row + 1);
   h.Key(VK_SPACE);
-  EXPECT_GT(Engine().FScore, 0);
+  EXPECT_GT(Engine().Score(), 0);
   EXPECT_EQ(Main()->lScore.Caption().substr(0, 7), "Score: ");
 }
 
@@ -244,7 +244,7 @@ TEST_F(GameTest, GameOverWithAQualifyingScoreAsksForTheName) {
   Start({Bar, Square, T});
   h.Key(VK_F1);
   TPlumboProbe::SetCell(Engine(), 4, 1, 'J');  // in the way of the next piece
-  Engine().FScore = 5000;
+  TPlumboProbe::SetScore(Engine(), 5000);
   h.Key(VK_SPACE);
   h.Key(VK_DOWN);  // locks; the square finds no room
   ASSERT_EQ(DialogCaption(), "Prompt");
@@ -253,7 +253,7 @@ TEST_F(GameTest, GameOverWithAQualifyingScoreAsksForTheName) {
   h.Type("Ann");
   h.Key(VK_RETURN);
   EXPECT_EQ(DialogCaption(), "");
-  EXPECT_TRUE(Engine().FGameOver);
+  EXPECT_TRUE(Engine().GameOver());
   EXPECT_EQ(Main()->FPlayerName, "Ann");
   EXPECT_EQ(Main()->FHighScore->Names(5), "Ann");
   EXPECT_EQ(Main()->lbHighScores.Items[5], "Ann");
@@ -268,7 +268,7 @@ TEST_F(GameTest, CancelledPromptKeepsTheTypedNameButEntersNoScore) {
   Start({Bar, Square});
   h.Key(VK_F1);
   TPlumboProbe::SetCell(Engine(), 4, 1, 'J');
-  Engine().FScore = 5000;
+  TPlumboProbe::SetScore(Engine(), 5000);
   h.Key(VK_SPACE);
   h.Key(VK_DOWN);
   ASSERT_EQ(DialogCaption(), "Prompt");
@@ -286,13 +286,13 @@ TEST_F(GameTest, ScoreBelowTheTableEndsWithoutAPrompt) {
   h.Key(VK_DOWN);
   EXPECT_EQ(DialogCaption(), "");
   EXPECT_TRUE(Main()->lGameOver.Visible());
-  EXPECT_TRUE(Engine().FGameOver);
+  EXPECT_TRUE(Engine().GameOver());
 }
 
 TEST_F(GameTest, QuitDuringAGameEntersTheScoreAndSavesTheTable) {
   Start({Square});
   h.Key(VK_F1);
-  Engine().FScore = 7777;
+  TPlumboProbe::SetScore(Engine(), 7777);
   h.Key(VK_F5);
   ASSERT_EQ(DialogCaption(), "confirm");
   EXPECT_EQ(DialogText(), "Really quit?");
@@ -316,7 +316,7 @@ TEST_F(GameTest, QuitAnsweredNoGoesOnWithoutExtraSteps) {
   h.Key('N');
   EXPECT_FALSE(h.Finished());
   EXPECT_EQ(Engine().Row(), row);
-  EXPECT_FALSE(Engine().FPaused);
+  EXPECT_FALSE(Engine().Paused());
 }
 
 TEST_F(GameTest, ReallyQuitDialogHasTheWorkedExampleSizes) {

@@ -38,24 +38,24 @@ std::string PathLines(const std::string& utf8Path) {
 }  // namespace
 
 void TfmMainPlumbo::Halted(const std::function<void()>& dialog) {
-  const bool paused = FEngine->FPaused;
-  FEngine->FPaused = true;
+  const bool paused = FEngine->Paused();
+  FEngine->SetPaused(true);
   dialog();
-  FEngine->FPaused = paused;
+  FEngine->SetPaused(paused);
   Resume();
 }
 
 void TfmMainPlumbo::pNewGameClick(TControl&) {
-  bool paused = FEngine->FPaused;
-  FEngine->FPaused = true;
-  if (FEngine->FGameOver || SkinMessageDlg("confirm", "New game?", mbYesNo) == mrYes) {
+  bool paused = FEngine->Paused();
+  FEngine->SetPaused(true);
+  if (FEngine->GameOver() || SkinMessageDlg("confirm", "New game?", mbYesNo) == mrYes) {
     GameEnded();  // the score of a game in progress may still enter the table
     lGameOver.Hide();
     lPaused.Hide();
     FEngine->NewGame();
     paused = false;
   }
-  FEngine->FPaused = paused;
+  FEngine->SetPaused(paused);
   Resume();
 }
 
@@ -65,10 +65,10 @@ void TfmMainPlumbo::pConfigClick(TControl&) {
 }
 
 void TfmMainPlumbo::pPauseClick(TControl&) {
-  if (FEngine->FGameOver) return;
-  FEngine->FPaused = !FEngine->FPaused;
-  lPaused.SetVisible(FEngine->FPaused);
-  if (!FEngine->FPaused) Resume();
+  if (FEngine->GameOver()) return;
+  FEngine->SetPaused(!FEngine->Paused());
+  lPaused.SetVisible(FEngine->Paused());
+  if (!FEngine->Paused()) Resume();
 }
 
 void TfmMainPlumbo::pAboutClick(TControl&) {
@@ -81,17 +81,17 @@ void TfmMainPlumbo::pQuitClick(TControl&) { Close(); }
 
 void TfmMainPlumbo::FormCloseQuery(TControl&, bool& canClose) {
   if (!FEngine) return;
-  const bool paused = FEngine->FPaused;
-  FEngine->FPaused = true;
+  const bool paused = FEngine->Paused();
+  FEngine->SetPaused(true);
   canClose = SkinMessageDlg("confirm", "Really quit?", mbYesNo) == mrYes;
   if (canClose) GameEnded();  // a running game ends as if it were over
-  FEngine->FPaused = paused;
+  FEngine->SetPaused(paused);
 }
 
 void TfmMainPlumbo::GameEnded() {
   lGameOver.Show();
-  if (FEngine->FGameOver || !FHighScore->Qualifies(FEngine->FScore)) return;
-  FPromptScore = FEngine->FScore;
+  if (FEngine->GameOver() || !FHighScore->Qualifies(FEngine->Score())) return;
+  FPromptScore = FEngine->Score();
   struct TClosed {
     std::int32_t& Score;
     ~TClosed() { Score = -1; }
@@ -101,7 +101,7 @@ void TfmMainPlumbo::GameEnded() {
   // as far as it was typed (the prompt has written it back). Not twice: the
   // last save at a lost display may have entered it already.
   if (FPromptScore >= 0 && (ok || Application->EndAsked())) {
-    FHighScore->Insert(FPlayerName, FEngine->FScore);
+    FHighScore->Insert(FPlayerName, FEngine->Score());
     FillHighScores();
   }
 }
@@ -117,10 +117,10 @@ void TfmMainPlumbo::pNewGameMouseUp(TControl& sender, TMouseButton, TShiftState,
 void TfmMainPlumbo::AppException(TControl*, const Exception& e) {
   // The engine may not exist yet when creation itself fails.
   const bool engine = bool(FEngine);
-  const bool paused = engine && FEngine->FPaused;
-  if (engine) FEngine->FPaused = true;
+  const bool paused = engine && FEngine->Paused();
+  if (engine) FEngine->SetPaused(true);
   if (SkinMessageDlg("error", e.Message() + "\rDo you want to terminate the application?", mbOKCancel) == mrOk)
     Application->Terminate();
-  if (engine) FEngine->FPaused = paused;
+  if (engine) FEngine->SetPaused(paused);
   Resume();
 }

@@ -162,7 +162,7 @@ void TfmMainPlumbo::FormKeyDown(TControl&, std::uint16_t& key, TShiftState shift
 
 void TfmMainPlumbo::tTimerTimer(TTimer&) {
   ++FTickCount;
-  if (FEngine && FTickCount > 10 - FEngine->FLevel) {
+  if (FEngine && FTickCount > 10 - FEngine->Level()) {
     FTickCount = 0;
     FEngine->StepDown();
   }
@@ -177,9 +177,9 @@ void TfmMainPlumbo::NextPaintBoxPaint(TControl&) {
 }
 
 void TfmMainPlumbo::UpdateStatus(TPlumbo& sender) {
-  lScore.SetCaption(Format6("Score:", sender.FScore));
-  lLevel.SetCaption(Format6("Level:", sender.FLevel));
-  lLines.SetCaption(Format6("Lines:", sender.FLines));
+  lScore.SetCaption(Format6("Score:", sender.Score()));
+  lLevel.SetCaption(Format6("Level:", sender.Level()));
+  lLines.SetCaption(Format6("Lines:", sender.Lines()));
 }
 
 void TfmMainPlumbo::FillHighScores() {
