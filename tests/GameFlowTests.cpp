@@ -319,6 +319,46 @@ TEST_F(GameTest, QuitAnsweredNoGoesOnWithoutExtraSteps) {
   EXPECT_FALSE(Engine().Paused());
 }
 
+// Every command that opens a dialog halts play while it is open; afterwards the
+// pause flag is what it was (or clear, once a new game began), and play goes on
+// with two steps, except after the close question.
+struct FrameCase {
+  const char* name;
+  bool pausedBefore;
+  std::uint16_t command, answer;  // the key that opens the dialog, the key that closes it
+  bool pausedAfter;
+  int rowAfter;  // the piece stands at row 2 before
+};
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+class CommandFrame : public GameTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(CommandFrame, HaltsPlayWhileTheDialogIsOpenAndPutsTheFlagBack) {
+  const FrameCase& c = GetParam();
+  Start({Square, Square, Square});
+  h.Key(VK_F1);
+  ASSERT_EQ(Engine().Row(), 2);
+  if (c.pausedBefore) h.Key(VK_F3);
+  h.Key(c.command);
+  ASSERT_NE(DialogCaption(), "");
+  EXPECT_TRUE(Engine().Paused());
+  h.Advance(2000);
+  EXPECT_EQ(Engine().Row(), 2);
+  h.Key(c.answer);
+  ASSERT_EQ(DialogCaption(), "");
+  EXPECT_EQ(Engine().Paused(), c.pausedAfter);
+  EXPECT_EQ(Engine().Row(), c.rowAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCommand, CommandFrame,
+    ::testing::Values(FrameCase{"KeysWhilePlaying", false, VK_F2, VK_ESCAPE, false, 4},
+                      FrameCase{"KeysWhilePaused", true, VK_F2, VK_ESCAPE, true, 2},
+                      FrameCase{"AboutWhilePaused", true, VK_F4, VK_RETURN, true, 2},
+                      FrameCase{"NewGameDeclinedWhilePlaying", false, VK_F1, 'N', false, 4},
+                      FrameCase{"NewGameWhilePaused", true, VK_F1, 'Y', false, 2},  // a new piece, two steps
+                      FrameCase{"QuitDeclinedWhilePlaying", false, VK_F5, 'N', false, 2},
+                      FrameCase{"QuitDeclinedWhilePaused", true, VK_F5, 'N', true, 2}));
+
 TEST_F(GameTest, ReallyQuitDialogHasTheWorkedExampleSizes) {
   Start();
   h.Key(VK_F5);

@@ -1,5 +1,7 @@
 // The commands around a game: new game, key configuration, pause, About and
 // quit; the end of a game with the name prompt; and the error handler.
+#include <exception>
+
 #include "dialogs/Config.h"
 #include "dialogs/MessageDlg.h"
 #include "dialogs/PromptMsg.h"
@@ -37,31 +39,36 @@ std::string PathLines(const std::string& utf8Path) {
 }
 }  // namespace
 
-void TfmMainPlumbo::Halted(const std::function<void()>& dialog) {
-  const bool paused = FEngine->Paused();
-  FEngine->SetPaused(true);
-  dialog();
-  FEngine->SetPaused(paused);
-  Resume();
+TfmMainPlumbo::THalt::THalt(TfmMainPlumbo& window, TEnd end)
+    : FWindow(window), FEnd(end), FHalted(bool(window.FEngine)), FUnwinding(std::uncaught_exceptions()) {
+  if (!FHalted) return;
+  FPaused = FWindow.FEngine->Paused();
+  FWindow.FEngine->SetPaused(true);
+}
+
+TfmMainPlumbo::THalt::~THalt() noexcept(false) {
+  // An error out of the dialog leaves play halted: the error handler, which
+  // halts and resumes on its own, has the next word.
+  if (std::uncaught_exceptions() > FUnwinding) return;
+  if (FHalted) FWindow.FEngine->SetPaused(FPaused);
+  if (FEnd == ThenResume) FWindow.Resume();
 }
 
 void TfmMainPlumbo::pNewGameClick(TControl&) {
-  bool paused = FEngine->Paused();
-  FEngine->SetPaused(true);
+  THalt halt(*this);
   if (FEngine->GameOver() || SkinMessageDlg("confirm", "New game?", mbYesNo) == mrYes) {
     GameEnded();  // the score of a game in progress may still enter the table
     lGameOver.Hide();
     lPaused.Hide();
     FEngine->NewGame();
-    paused = false;
+    halt.PlayOn();
   }
-  FEngine->SetPaused(paused);
-  Resume();
 }
 
 void TfmMainPlumbo::pConfigClick(TControl&) {
+  const THalt halt(*this);
   // On OK the dialog has written the new keys into FKeys; they act from the next key.
-  Halted([this] { EditKeys(this, FKeys); });
+  EditKeys(this, FKeys);
 }
 
 void TfmMainPlumbo::pPauseClick(TControl&) {
@@ -74,18 +81,17 @@ void TfmMainPlumbo::pPauseClick(TControl&) {
 void TfmMainPlumbo::pAboutClick(TControl&) {
   const std::string text =
       std::string(AboutText) + GetExeVersion() + "\r\r" + Credits + "\r" + PathLines(FSettings.Path());
-  Halted([&text] { SkinMessageDlg("about", text, mbOK); });
+  const THalt halt(*this);
+  SkinMessageDlg("about", text, mbOK);
 }
 
 void TfmMainPlumbo::pQuitClick(TControl&) { Close(); }
 
 void TfmMainPlumbo::FormCloseQuery(TControl&, bool& canClose) {
   if (!FEngine) return;
-  const bool paused = FEngine->Paused();
-  FEngine->SetPaused(true);
+  const THalt halt(*this, THalt::NoResume);
   canClose = SkinMessageDlg("confirm", "Really quit?", mbYesNo) == mrYes;
   if (canClose) GameEnded();  // a running game ends as if it were over
-  FEngine->SetPaused(paused);
 }
 
 void TfmMainPlumbo::GameEnded() {
@@ -115,12 +121,7 @@ void TfmMainPlumbo::pNewGameMouseUp(TControl& sender, TMouseButton, TShiftState,
 }
 
 void TfmMainPlumbo::AppException(TControl*, const Exception& e) {
-  // The engine may not exist yet when creation itself fails.
-  const bool engine = bool(FEngine);
-  const bool paused = engine && FEngine->Paused();
-  if (engine) FEngine->SetPaused(true);
+  const THalt halt(*this);  // halts nothing when creation itself fails, before the engine exists
   if (SkinMessageDlg("error", e.Message() + "\rDo you want to terminate the application?", mbOKCancel) == mrOk)
     Application->Terminate();
-  if (engine) FEngine->SetPaused(paused);
-  Resume();
 }
