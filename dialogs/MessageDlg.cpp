@@ -1,5 +1,6 @@
 #include "dialogs/MessageDlg.h"
 
+#include "dialogs/Skin.h"
 #include "platform/MulDiv.h"
 
 namespace {
@@ -57,13 +58,9 @@ void TfmMessageDlg::FormCloseQuery(TControl&, bool& canClose) {
 
 void TfmMessageDlg::ButtonClick(TControl& sender) { ModalResult = sender.Tag; }
 
-void TfmMessageDlg::Panel1MouseDown(TControl& sender, TMouseButton, TShiftState, int, int) {
-  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvLowered);
-}
+void TfmMessageDlg::Panel1MouseDown(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonDown(sender); }
 
-void TfmMessageDlg::Panel1MouseUp(TControl& sender, TMouseButton, TShiftState, int, int) {
-  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvRaised);
-}
+void TfmMessageDlg::Panel1MouseUp(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonUp(sender); }
 
 int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButtons buttons) {
   auto dlg = std::make_unique<TfmMessageDlg>();
@@ -103,9 +100,8 @@ int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButt
     if (!((buttons >> bit) & 1)) continue;
     auto b = std::make_unique<TPanel>(dlg.get(), ButtonCaptions[bit]);
     b->SetCaption(ButtonCaptions[bit]);
-    b->Color = clMaroon;
+    SkinButton(*b);
     b->Tag = ButtonResults[bit];
-    b->Cursor = TCursor::crHandPoint;
     TfmMessageDlg* d = dlg.get();
     b->OnClick = [d](TControl& s) { d->ButtonClick(s); };
     b->OnMouseDown = [d](TControl& s, TMouseButton mb, TShiftState sh, int px, int py) { d->Panel1MouseDown(s, mb, sh, px, py); };

@@ -264,6 +264,33 @@ TEST_F(GameTest, GameOverWithAQualifyingScoreAsksForTheName) {
   EXPECT_FALSE(Main()->lGameOver.Visible());
 }
 
+// Every button of every window is maroon (0x000080) with the hand over it.
+TEST_F(GameTest, EveryButtonOfEveryWindowWearsTheSkin) {
+  Start({Bar, Square});
+  const auto expectSkinned = [&](const std::string& window, std::initializer_list<const char*> buttons) {
+    ASSERT_EQ(DialogCaption(), window);
+    for (const char* name : buttons) {
+      const auto& b = h.Get<TPanel>(name);
+      EXPECT_EQ(b.Color, TColor(0x000080)) << window << " " << name;
+      EXPECT_EQ(b.Cursor, TCursor::crHandPoint) << window << " " << name;
+    }
+  };
+  expectSkinned("", {"pNewGame", "pConfig", "pPause", "pAbout", "pQuit"});
+  h.Key(VK_F2);
+  expectSkinned("config", {"pOK", "pCancel"});
+  h.Key(VK_ESCAPE);
+  h.Key(VK_F5);
+  expectSkinned("confirm", {"Yes", "No"});
+  h.Key('N');
+  h.Key(VK_F1);
+  TPlumboProbe::SetCell(Engine(), 4, 1, 'J');
+  TPlumboProbe::SetScore(Engine(), 5000);
+  h.Key(VK_SPACE);
+  h.Key(VK_DOWN);  // the game ends with a score for the table
+  expectSkinned("Prompt", {"pOK", "pCancel"});
+  h.Key(VK_ESCAPE);
+}
+
 TEST_F(GameTest, CancelledPromptKeepsTheTypedNameButEntersNoScore) {
   Start({Bar, Square});
   h.Key(VK_F1);

@@ -5,6 +5,7 @@
 #include "dialogs/Config.h"
 #include "dialogs/MessageDlg.h"
 #include "dialogs/PromptMsg.h"
+#include "dialogs/Skin.h"
 #include "platform/Codepage.h"
 #include "window/MainPlumbo.h"
 
@@ -113,12 +114,10 @@ void TfmMainPlumbo::GameEnded() {
 }
 
 void TfmMainPlumbo::pNewGameMouseDown(TControl& sender, TMouseButton, TShiftState, int, int) {
-  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvLowered);
+  SkinButtonDown(sender);
 }
 
-void TfmMainPlumbo::pNewGameMouseUp(TControl& sender, TMouseButton, TShiftState, int, int) {
-  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvRaised);
-}
+void TfmMainPlumbo::pNewGameMouseUp(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonUp(sender); }
 
 void TfmMainPlumbo::AppException(TControl*, const Exception& e) {
   const THalt halt(*this);  // halts nothing when creation itself fails, before the engine exists

@@ -7,6 +7,7 @@
 #include "assets/Tiles.h"
 #include "dialogs/MessageDlg.h"
 #include "dialogs/PromptMsg.h"
+#include "dialogs/Skin.h"
 #include "engine/Blocks.h"
 #include "platform/Layout.h"
 #include "window/OnScreen.h"
@@ -73,8 +74,7 @@ TfmMainPlumbo::TfmMainPlumbo(const std::string& settingsPath)
       {&pPause, &TfmMainPlumbo::pPauseClick},     {&pAbout, &TfmMainPlumbo::pAboutClick},
       {&pQuit, &TfmMainPlumbo::pQuitClick}};
   for (auto [panel, command] : commands) {
-    panel->Color = clMaroon;
-    panel->Cursor = TCursor::crHandPoint;
+    SkinButton(*panel);
     panel->OnClick = [this, command = command](TControl& s) { (this->*command)(s); };
     panel->OnMouseDown = [this](TControl& s, TMouseButton b, TShiftState sh, int x, int y) {
       pNewGameMouseDown(s, b, sh, x, y);
@@ -197,11 +197,7 @@ void TfmMainPlumbo::FillHighScores() {
 
 void TfmMainPlumbo::lbHighScoresDrawItem(TControl&, int index, const TRect& rect, TOwnerDrawState state) {
   TCanvas& canvas = lbHighScores.Canvas();
-  canvas.Font = lbHighScores.Font;
-  canvas.Font.Color = state.Selected ? clLime : clWhite;
-  canvas.Brush.Color = state.Selected ? clMaroon : clBlack;
-  canvas.Brush.Style = TBrushStyle::bsSolid;
-  canvas.FillRect(rect);
+  DrawSkinRow(canvas, lbHighScores.Font, rect, state.Selected);
   if (index >= FShownScores) return;  // a row without an entry stays only filled
   char line[300];
   std::snprintf(line, sizeof line, "%2d. %s", index + 1, lbHighScores.Items[index].c_str());
