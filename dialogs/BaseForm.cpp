@@ -124,3 +124,16 @@ void TfmBaseForm::FormPaint(TControl&) {
 }
 
 void TfmBaseForm::FormShow(TControl&) { SetRoundShape(Skin.FrameCorner); }
+
+int TfmBaseForm::DefaultKeyAnswer(std::uint16_t key) {
+  if (key == VK_RETURN) return mrOk;
+  if (key == VK_ESCAPE) return mrCancel;
+  return mrNone;
+}
+
+void TfmBaseForm::AnswerDefaultKey(std::uint16_t key, const std::function<void()>& ok,
+                                   const std::function<void()>& cancel) {
+  const int answer = DefaultKeyAnswer(key);
+  if (answer == mrOk) ok();
+  if (answer == mrCancel) cancel();
+}

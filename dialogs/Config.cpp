@@ -185,13 +185,10 @@ void TfmConfig::pOKClick(TControl&) {
 void TfmConfig::pCancelClick(TControl&) { ModalResult = mrCancel; }
 
 void TfmConfig::FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState) {
-  if (key == 13) pOKClick(sender);
-  if (key == 27) pCancelClick(sender);
+  AnswerDefaultKey(key, [&] { pOKClick(sender); }, [&] { pCancelClick(sender); });
 }
 
-void TfmConfig::FormCloseQuery(TControl&, bool& canClose) {
-  canClose = ModalResult == mrOk || ModalResult == mrCancel;
-}
+void TfmConfig::FormCloseQuery(TControl&, bool& canClose) { canClose = AnsweredOkOrCancel(); }
 
 void TfmConfig::pOKMouseDown(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonDown(sender); }
 

@@ -38,14 +38,10 @@ TfmMessageDlg::TfmMessageDlg() : TfmBaseForm("fmMessageDlg") {
 }
 
 void TfmMessageDlg::FormKeyDown(TControl&, std::uint16_t& key, TShiftState) {
-  int answer;
-  switch (key) {
-    case 13: answer = mrOk; break;
-    case 27: answer = mrCancel; break;
-    case 'N': answer = mrNo; break;
-    case 'Y': answer = mrYes; break;
-    default: return;
-  }
+  int answer = DefaultKeyAnswer(key);
+  if (key == 'Y') answer = mrYes;
+  if (key == 'N') answer = mrNo;
+  if (answer == mrNone) return;
   Tag = answer;
   ButtonClick(*this);
 }

@@ -31,13 +31,10 @@ void TfmPromptMsg::pOKClick(TControl&) { ModalResult = mrOk; }
 void TfmPromptMsg::pCancelClick(TControl&) { ModalResult = mrCancel; }
 
 void TfmPromptMsg::FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState) {
-  if (key == 13) pOKClick(sender);
-  if (key == 27) pCancelClick(sender);
+  AnswerDefaultKey(key, [&] { pOKClick(sender); }, [&] { pCancelClick(sender); });
 }
 
-void TfmPromptMsg::FormCloseQuery(TControl&, bool& canClose) {
-  canClose = ModalResult == mrOk || ModalResult == mrCancel;
-}
+void TfmPromptMsg::FormCloseQuery(TControl&, bool& canClose) { canClose = AnsweredOkOrCancel(); }
 
 bool InputPrompt(TForm* owner, const std::string& prompt, std::string& text) {
   auto dlg = std::make_unique<TfmPromptMsg>();
