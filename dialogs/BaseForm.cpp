@@ -102,7 +102,7 @@ TfmBaseForm::TfmBaseForm(std::string name) : TForm(std::move(name)) {
 }
 
 void TfmBaseForm::FormCreate(TControl&) {
-  if (!BackgroundBitmap()) MakeBackground(IMax(Application->ScreenSize().cx / 2, Width()), Height());
+  if (!BackgroundBitmap()) MakeBackground(IMax(App().ScreenSize().cx / 2, Width()), Height());
 }
 
 void TfmBaseForm::FormPaint(TControl&) {

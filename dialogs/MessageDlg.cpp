@@ -13,14 +13,14 @@ constexpr int TitleStrip = 20;
 // (the first form there is) gives the wrap width, and the dialog is centred on
 // the screen.
 TRect MainAnchor(const TForm& dialog) {
-  if (TForm* m = Application->MainForm) return m->BoundsRect();
+  if (TForm* m = App().MainForm) return m->BoundsRect();
   TSize size{446, 439};  // the main window's designed size
-  for (TForm* f : Application->Forms())
+  for (TForm* f : App().Forms())
     if (f != &dialog) {
       size = {f->Width(), f->Height()};
       break;
     }
-  const TSize screen = Application->ScreenSize();
+  const TSize screen = App().ScreenSize();
   return Bounds((screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2, size.cx, size.cy);
 }
 }  // namespace

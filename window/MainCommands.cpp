@@ -107,7 +107,7 @@ void TfmMainPlumbo::GameEnded() {
   // Ended from outside with the prompt open: the score counts, under the name
   // as far as it was typed (the prompt has written it back). Not twice: the
   // last save at a lost display may have entered it already.
-  if (FPromptScore >= 0 && (ok || Application->EndAsked())) {
+  if (FPromptScore >= 0 && (ok || App().EndAsked())) {
     FHighScore->Insert(FPlayerName, FEngine->Score());
     FillHighScores();
   }
@@ -122,5 +122,5 @@ void TfmMainPlumbo::pNewGameMouseUp(TControl& sender, TMouseButton, TShiftState,
 void TfmMainPlumbo::AppException(TControl*, const Exception& e) {
   const THalt halt(*this);  // halts nothing when creation itself fails, before the engine exists
   if (SkinMessageDlg("error", e.Message() + "\rDo you want to terminate the application?", mbOKCancel) == mrOk)
-    Application->Terminate();
+    App().Terminate();
 }

@@ -102,7 +102,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
   TfmBaseForm::FormCreate(sender);
   RandomizePieces(std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
   InstallRestoreHandler(*this);
-  Application->OnException = [this](TControl* s, const Exception& e) { AppException(s, e); };
+  App().OnException = [this](TControl* s, const Exception& e) { AppException(s, e); };
   pbBucket.Opaque = true;
   FEngine = std::make_unique<TPlumbo>(pbBucket.Canvas(), NextPaintBox.Canvas(), ilBlocks);
   FEngine->OnChange = [this](TPlumbo& e) { UpdateStatus(e); };
@@ -120,7 +120,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
     FillHighScores();
   }
   // From here on whatever ends the program saves what was read and entered.
-  Application->OnLastSave = [this] { LastSave(); };
+  App().OnLastSave = [this] { LastSave(); };
   lbHighScores.SetItemIndex(0);
   FTickCount = 0;
   tTimer.SetEnabled(true);
@@ -131,7 +131,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
 
 void TfmMainPlumbo::FormDestroy(TControl&) {
   SaveSettings();
-  Application->OnLastSave = nullptr;
+  App().OnLastSave = nullptr;
   FHighScore.reset();
   FEngine.reset();
   RemoveRestoreHandler();
@@ -233,7 +233,7 @@ void TfmMainPlumbo::LoadSettings() {
   const auto settle = [&] {
     if (FPlayerName.size() > std::size_t(PromptMaxLength)) FPlayerName.resize(std::size_t(PromptMaxLength));
     if (!placed) return;
-    const TPoint p = OnScreen(BoundsRect(), Application->Screens());
+    const TPoint p = OnScreen(BoundsRect(), App().Screens());
     SetBounds(p.X, p.Y, Width(), Height());
   };
   try {
@@ -251,7 +251,7 @@ void TfmMainPlumbo::SaveSettings() { FSettings.Save({FPlayerName, FKeys, *FHighS
 void TfmMainPlumbo::LastSave() {
   if (FPromptScore >= 0) {
     // The prompt's field holds the name as far as it was typed.
-    for (TForm* f : Application->Forms())
+    for (TForm* f : App().Forms())
       if (auto* prompt = dynamic_cast<TfmPromptMsg*>(f)) FPlayerName = prompt->eInput.Text();
     FHighScore->Insert(FPlayerName, FPromptScore);
     FPromptScore = -1;
