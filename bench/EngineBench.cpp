@@ -82,7 +82,7 @@ void BM_WholeGame(benchmark::State& state) {
   for (auto _ : state) {
     rig.engine.NewGame();
     int n = 0;
-    while (!rig.engine.FGameOver) {
+    while (!rig.engine.GameOver()) {
       const int target = n++ % 9 - 1;
       for (int i = 0; i < n % 4; ++i) rig.engine.Rotate();
       for (int i = 0; i < 10 && rig.engine.Col() > target; ++i) rig.engine.MoveLeft();

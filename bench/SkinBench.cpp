@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs/BaseForm.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/Backends.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ void BM_MakeBackgroundFloor(benchmark::State& state) { CopyFloor(state, 640 * 43
 BENCHMARK(BM_MakeBackgroundFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_FormPaint(benchmark::State& state) {
-  THeadlessBackend backend;
-  TApplication app(backend);
+  const auto backend = CreateBackend<TBackendKind::Headless>();
+  TApplication app(*backend);
   TfmBaseForm form("fmMain");
   form.SetClientSize(446, 439);
   form.SetCaption("Plumbo");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/Skin.h"
 #include "platform/System.h"
 
 namespace {
@@ -13,11 +14,6 @@ std::unique_ptr<TBitmap>& Background() {
   static std::unique_ptr<TBitmap> picture;
   return picture;
 }
-
-constexpr TColor FrameLight = 0xFFFFFF;
-constexpr TColor FrameDark = 0x999999;
-constexpr TColor TitleLines = 0xCCCCCC;
-constexpr int FrameCorner = 27;
 }  // namespace
 
 int IMax(int a, int b) { return b >= a ? b : a; }
@@ -106,7 +102,7 @@ TfmBaseForm::TfmBaseForm(std::string name) : TForm(std::move(name)) {
 }
 
 void TfmBaseForm::FormCreate(TControl&) {
-  if (!BackgroundBitmap()) MakeBackground(IMax(Application->ScreenSize().cx / 2, Width()), Height());
+  if (!BackgroundBitmap()) MakeBackground(IMax(App().ScreenSize().cx / 2, Width()), Height());
 }
 
 void TfmBaseForm::FormPaint(TControl&) {
@@ -114,8 +110,8 @@ void TfmBaseForm::FormPaint(TControl&) {
   const int W = Width(), H = Height();
   const TRect R{0, 0, W - 1, H - 1};
   if (const TBitmap* picture = BackgroundBitmap()) canvas.CopyRect(R, *picture, R);
-  DrawRoundFrame(canvas, R, FrameLight, FrameDark, FrameCorner);
-  canvas.Pen = {TitleLines, 1};
+  DrawRoundFrame(canvas, R, Skin.FrameLight, Skin.FrameDark, Skin.FrameCorner);
+  canvas.Pen = {Skin.TitleLines, 1};
   for (int i = 1; i <= 6; ++i) {
     canvas.MoveTo(2, 3 * i);
     canvas.LineTo(W - 3, 3 * i);
@@ -127,4 +123,17 @@ void TfmBaseForm::FormPaint(TControl&) {
   canvas.Brush.Style = TBrushStyle::bsSolid;
 }
 
-void TfmBaseForm::FormShow(TControl&) { SetRoundShape(FrameCorner); }
+void TfmBaseForm::FormShow(TControl&) { SetRoundShape(Skin.FrameCorner); }
+
+int TfmBaseForm::DefaultKeyAnswer(std::uint16_t key) {
+  if (key == VK_RETURN) return mrOk;
+  if (key == VK_ESCAPE) return mrCancel;
+  return mrNone;
+}
+
+void TfmBaseForm::AnswerDefaultKey(std::uint16_t key, const std::function<void()>& ok,
+                                   const std::function<void()>& cancel) {
+  const int answer = DefaultKeyAnswer(key);
+  if (answer == mrOk) ok();
+  if (answer == mrCancel) cancel();
+}

@@ -3,6 +3,8 @@
 // rounded shape, the colour-wave background computed once per run, a white and
 // grey rounded frame, a striped title strip with the caption, white bold text,
 // and dragging by any point of the window's own surface.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Forms.h"
@@ -36,4 +38,15 @@ class TfmBaseForm : public TForm {
   void FormCreate(TControl& sender);
   void FormPaint(TControl& sender);
   void FormShow(TControl& sender);
+
+ protected:
+  // Every dialog's default keys: Enter answers OK and Esc Cancel (mrNone for
+  // any other key).
+  static int DefaultKeyAnswer(std::uint16_t key);
+  // A dialog with OK and Cancel buttons answers the default keys through the
+  // buttons' own click handlers...
+  static void AnswerDefaultKey(std::uint16_t key, const std::function<void()>& ok,
+                               const std::function<void()>& cancel);
+  // ...and closes only with one of those two answers.
+  bool AnsweredOkOrCancel() const { return ModalResult == mrOk || ModalResult == mrCancel; }
 };

@@ -1,6 +1,7 @@
 #include "dialogs/Config.h"
 
 #include "dialogs/MessageDlg.h"
+#include "dialogs/Skin.h"
 #include "platform/Layout.h"
 
 // clang-format off
@@ -106,8 +107,7 @@ TfmConfig::TfmConfig() : TfmBaseForm("fmConfig") {
     k.List->Color = Color;
   }
   for (TPanel* p : {&pOK, &pCancel}) {
-    p->Color = clMaroon;
-    p->Cursor = TCursor::crHandPoint;
+    SkinButton(*p);
     p->OnMouseDown = [this](TControl& s, TMouseButton b, TShiftState sh, int x, int y) { pOKMouseDown(s, b, sh, x, y); };
     p->OnMouseUp = [this](TControl& s, TMouseButton b, TShiftState sh, int x, int y) { pOKMouseUp(s, b, sh, x, y); };
   }
@@ -164,11 +164,7 @@ void TfmConfig::cbLeftDrawItem(TControl& control, int index, const TRect& rect, 
   if (&control == &cbRotateCW) return;
   auto& list = static_cast<TComboBox&>(control);
   TCanvas& canvas = list.Canvas();
-  canvas.Font = list.Font;
-  canvas.Font.Color = state.Selected ? clLime : clWhite;
-  canvas.Brush.Color = state.Selected ? clMaroon : clBlack;
-  canvas.Brush.Style = TBrushStyle::bsSolid;
-  canvas.FillRect(rect);
+  DrawSkinRow(canvas, list.Font, rect, state.Selected);
   canvas.TextOut(rect.Left + 2, rect.Top, list.Items[index]);
   if (state.Focused) canvas.DrawFocusRect(rect);
 }
@@ -189,21 +185,14 @@ void TfmConfig::pOKClick(TControl&) {
 void TfmConfig::pCancelClick(TControl&) { ModalResult = mrCancel; }
 
 void TfmConfig::FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState) {
-  if (key == 13) pOKClick(sender);
-  if (key == 27) pCancelClick(sender);
+  AnswerDefaultKey(key, [&] { pOKClick(sender); }, [&] { pCancelClick(sender); });
 }
 
-void TfmConfig::FormCloseQuery(TControl&, bool& canClose) {
-  canClose = ModalResult == mrOk || ModalResult == mrCancel;
-}
+void TfmConfig::FormCloseQuery(TControl&, bool& canClose) { canClose = AnsweredOkOrCancel(); }
 
-void TfmConfig::pOKMouseDown(TControl& sender, TMouseButton, TShiftState, int, int) {
-  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvLowered);
-}
+void TfmConfig::pOKMouseDown(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonDown(sender); }
 
-void TfmConfig::pOKMouseUp(TControl& sender, TMouseButton, TShiftState, int, int) {
-  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvRaised);
-}
+void TfmConfig::pOKMouseUp(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonUp(sender); }
 
 bool EditKeys(TForm* owner, TKeyBindings& keys) {
   auto dlg = std::make_unique<TfmConfig>();

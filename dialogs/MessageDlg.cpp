@@ -1,5 +1,6 @@
 #include "dialogs/MessageDlg.h"
 
+#include "dialogs/Skin.h"
 #include "platform/MulDiv.h"
 
 namespace {
@@ -12,14 +13,14 @@ constexpr int TitleStrip = 20;
 // (the first form there is) gives the wrap width, and the dialog is centred on
 // the screen.
 TRect MainAnchor(const TForm& dialog) {
-  if (TForm* m = Application->MainForm) return m->BoundsRect();
+  if (TForm* m = App().MainForm) return m->BoundsRect();
   TSize size{446, 439};  // the main window's designed size
-  for (TForm* f : Application->Forms())
+  for (TForm* f : App().Forms())
     if (f != &dialog) {
       size = {f->Width(), f->Height()};
       break;
     }
-  const TSize screen = Application->ScreenSize();
+  const TSize screen = App().ScreenSize();
   return Bounds((screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2, size.cx, size.cy);
 }
 }  // namespace
@@ -37,14 +38,10 @@ TfmMessageDlg::TfmMessageDlg() : TfmBaseForm("fmMessageDlg") {
 }
 
 void TfmMessageDlg::FormKeyDown(TControl&, std::uint16_t& key, TShiftState) {
-  int answer;
-  switch (key) {
-    case 13: answer = mrOk; break;
-    case 27: answer = mrCancel; break;
-    case 'N': answer = mrNo; break;
-    case 'Y': answer = mrYes; break;
-    default: return;
-  }
+  int answer = DefaultKeyAnswer(key);
+  if (key == 'Y') answer = mrYes;
+  if (key == 'N') answer = mrNo;
+  if (answer == mrNone) return;
   Tag = answer;
   ButtonClick(*this);
 }
@@ -57,13 +54,9 @@ void TfmMessageDlg::FormCloseQuery(TControl&, bool& canClose) {
 
 void TfmMessageDlg::ButtonClick(TControl& sender) { ModalResult = sender.Tag; }
 
-void TfmMessageDlg::Panel1MouseDown(TControl& sender, TMouseButton, TShiftState, int, int) {
-  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvLowered);
-}
+void TfmMessageDlg::Panel1MouseDown(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonDown(sender); }
 
-void TfmMessageDlg::Panel1MouseUp(TControl& sender, TMouseButton, TShiftState, int, int) {
-  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvRaised);
-}
+void TfmMessageDlg::Panel1MouseUp(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonUp(sender); }
 
 int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButtons buttons) {
   auto dlg = std::make_unique<TfmMessageDlg>();
@@ -103,9 +96,8 @@ int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButt
     if (!((buttons >> bit) & 1)) continue;
     auto b = std::make_unique<TPanel>(dlg.get(), ButtonCaptions[bit]);
     b->SetCaption(ButtonCaptions[bit]);
-    b->Color = clMaroon;
+    SkinButton(*b);
     b->Tag = ButtonResults[bit];
-    b->Cursor = TCursor::crHandPoint;
     TfmMessageDlg* d = dlg.get();
     b->OnClick = [d](TControl& s) { d->ButtonClick(s); };
     b->OnMouseDown = [d](TControl& s, TMouseButton mb, TShiftState sh, int px, int py) { d->Panel1MouseDown(s, mb, sh, px, py); };

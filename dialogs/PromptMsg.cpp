@@ -1,5 +1,6 @@
 #include "dialogs/PromptMsg.h"
 
+#include "dialogs/Skin.h"
 #include "platform/Layout.h"
 
 namespace {
@@ -19,10 +20,7 @@ TfmPromptMsg::TfmPromptMsg() : TfmBaseForm("fmPromptMsg") {
   eInput.MaxLength = PromptMaxLength;
   eInput.AutoSelect = false;
   eInput.TabOrder = 0;
-  for (TPanel* p : {&pOK, &pCancel}) {
-    p->Color = clMaroon;
-    p->Cursor = TCursor::crHandPoint;
-  }
+  for (TPanel* p : {&pOK, &pCancel}) SkinButton(*p);
   pOK.OnClick = [this](TControl& s) { pOKClick(s); };
   pCancel.OnClick = [this](TControl& s) { pCancelClick(s); };
   OnKeyDown = [this](TControl& s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
@@ -33,13 +31,10 @@ void TfmPromptMsg::pOKClick(TControl&) { ModalResult = mrOk; }
 void TfmPromptMsg::pCancelClick(TControl&) { ModalResult = mrCancel; }
 
 void TfmPromptMsg::FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState) {
-  if (key == 13) pOKClick(sender);
-  if (key == 27) pCancelClick(sender);
+  AnswerDefaultKey(key, [&] { pOKClick(sender); }, [&] { pCancelClick(sender); });
 }
 
-void TfmPromptMsg::FormCloseQuery(TControl&, bool& canClose) {
-  canClose = ModalResult == mrOk || ModalResult == mrCancel;
-}
+void TfmPromptMsg::FormCloseQuery(TControl&, bool& canClose) { canClose = AnsweredOkOrCancel(); }
 
 bool InputPrompt(TForm* owner, const std::string& prompt, std::string& text) {
   auto dlg = std::make_unique<TfmPromptMsg>();

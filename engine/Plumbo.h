@@ -11,6 +11,10 @@
 inline constexpr int BucketCols = 10;
 inline constexpr int BucketRows = 25;
 inline constexpr int CellSize = 16;
+// The bucket as stored: its cells with a border of wall and floor around them,
+// column by column.
+inline constexpr int BorderedCols = BucketCols + 2;
+inline constexpr int BorderedRows = BucketRows + 2;
 
 // Points for the rows removed by one lock.
 inline constexpr std::array<std::int32_t, 5> LineScores = {0, 150, 300, 700, 1500};
@@ -31,11 +35,15 @@ class TPlumbo {
   void DrawBucket();
   void DrawNext();
 
-  std::int32_t FScore = 0;
-  std::int32_t FLines = 0;
-  std::int32_t FLevel = 0;
-  bool FPaused = true;    // nothing moves
-  bool FGameOver = true;  // no game running
+  std::int32_t Score() const { return FScore; }
+  std::int32_t Lines() const { return FLines; }
+  std::int32_t Level() const { return FLevel; }
+  bool Paused() const { return FPaused; }      // nothing moves
+  bool GameOver() const { return FGameOver; }  // no game running
+  // Play is halted and let go again from outside only by the window: its pause
+  // command and its dialogs. The rules set the flag themselves at a new game and
+  // at the end of one; nothing else of the state is the window's to write.
+  void SetPaused(bool paused) { FPaused = paused; }
 
   TNotifyEvent OnChange;    // score, lines or level may have changed
   TNotifyEvent OnGameOver;  // a new piece found no room
@@ -55,7 +63,7 @@ class TPlumbo {
   int NextPiece() const { return FNextPiece; }
 
  private:
-  static std::size_t Index(int col, int row) { return std::size_t((col + 1) * 27 + (row + 1)); }
+  static std::size_t Index(int col, int row) { return std::size_t((col + 1) * BorderedRows + (row + 1)); }
   std::int32_t& At(int col, int row) { return FBucket[Index(col, row)]; }
 
   // Calls f(x, y, tileChar) for each covered cell of the box, column by column.
@@ -74,7 +82,7 @@ class TPlumbo {
   void ShowNextPiece();
   void Shift(int d);
 
-  friend struct TPlumboProbe;  // tests lay out a bucket directly
+  friend struct TPlumboProbe;  // tests lay out a bucket and counters directly
 
   void DrawTile(TCanvas& canvas, int tile, int x, int y);
   void PaintBlack(TCanvas& canvas, int x, int y);
@@ -82,7 +90,12 @@ class TPlumbo {
     if (event) event(*this);
   }
 
-  std::array<std::int32_t, 12 * 27> FBucket{};
+  std::int32_t FScore = 0;
+  std::int32_t FLines = 0;
+  std::int32_t FLevel = 0;
+  bool FPaused = true;
+  bool FGameOver = true;
+  std::array<std::int32_t, BorderedCols * BorderedRows> FBucket{};
   std::array<std::int32_t, 16> FNextCells{};
   int FPiece = 0;
   int FRotation = 0;

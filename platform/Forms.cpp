@@ -6,13 +6,17 @@
 
 TApplication* Application = nullptr;
 
+TApplication& App() {
+  if (!Application) throw EInvalidOperation("There is no application object: a TApplication must exist first");
+  return *Application;
+}
+
 // ---- TForm ----
 
 TForm::TForm(std::string name) : TControl(nullptr, std::move(name)) {
-  if (!Application) throw EInvalidOperation("A form needs the application object");
-  FNative = Application->Backend().CreateNativeWindow();
+  FNative = App().Backend().CreateNativeWindow();
   FNative->SetHitTest([this](int x, int y) { return IsDraggableAt(x, y); });
-  Application->AddForm(this);
+  App().AddForm(this);
 }
 
 TForm::~TForm() {
@@ -49,11 +53,11 @@ void TForm::SetCaption(const std::string& caption) {
 }
 
 void TForm::DoCreate() {
-  if (OnCreate) Application->Dispatch(this, [this] { OnCreate(*this); });
+  if (OnCreate) App().Dispatch(this, [this] { OnCreate(*this); });
 }
 
 void TForm::DoDestroy() {
-  if (OnDestroy) Application->Dispatch(this, [this] { OnDestroy(*this); });
+  if (OnDestroy) App().Dispatch(this, [this] { OnDestroy(*this); });
 }
 
 void TForm::Show() {
@@ -63,7 +67,7 @@ void TForm::Show() {
   if (!FPlaced) {
     FNative->SetBounds(FBounds, false);
   }
-  if (OnShow) Application->Dispatch(this, [this] { OnShow(*this); });
+  if (OnShow) App().Dispatch(this, [this] { OnShow(*this); });
   InvalidateRect({0, 0, Width(), Height()});
   Update();
   FNative->Show();
@@ -84,22 +88,22 @@ void TForm::Hide() {
   FNative->Hide();
 }
 
-int TForm::ShowModal() { return Application->RunModal(*this); }
+int TForm::ShowModal() { return App().RunModal(*this); }
 
 bool TForm::CloseQuery() {
   bool canClose = true;
-  if (OnCloseQuery) Application->Dispatch(this, [&] { OnCloseQuery(*this, canClose); });
+  if (OnCloseQuery) App().Dispatch(this, [&] { OnCloseQuery(*this, canClose); });
   return canClose;
 }
 
 void TForm::Close() {
-  if (Application->ModalForm() == this) {
+  if (App().ModalForm() == this) {
     ModalResult = mrCancel;
     return;
   }
   if (CloseQuery()) {
-    if (Application->MainForm == this)
-      Application->Terminate();
+    if (App().MainForm == this)
+      App().Terminate();
     else
       Hide();
   }
@@ -198,7 +202,7 @@ void TForm::RefreshCursor() {
 bool TForm::IsDraggableAt(int x, int y) {
   // A window under a dialog takes no mouse input, moving included; the press
   // reaches the loop instead, which brings the dialog forward.
-  if (Application->ModalForm() && Application->ModalForm() != this) return false;
+  if (App().ModalForm() && App().ModalForm() != this) return false;
   // An open list takes every press, as the system's list does: a press outside
   // it closes it instead of moving the window.
   if (FDropped) return false;
@@ -225,7 +229,7 @@ void TForm::PaintTree(TControl& parent, const TRect& area) {
     if (part.IsEmpty()) continue;
     TCanvas canvas(FBuffer, {s.Left, s.Top}, part.Offset(-s.Left, -s.Top));
     canvas.Font = c->Font;
-    Application->Dispatch(c, [&] { c->Paint(canvas); });
+    App().Dispatch(c, [&] { c->Paint(canvas); });
     PaintTree(*c, part);
   }
 }
@@ -247,7 +251,7 @@ void TForm::Update() {
       TCanvas& own = Canvas();
       const TRect keep = own.ClipRect();
       own.SetView({0, 0}, area);
-      Application->Dispatch(this, [&] { OnPaint(*this); });
+      App().Dispatch(this, [&] { OnPaint(*this); });
       own.SetView({0, 0}, keep);
     }
     PaintTree(*this, area);
@@ -276,7 +280,7 @@ void TForm::KeyDownEvent(std::uint16_t key, TShiftState shift) {
     if (FDropped->KeyDown(key, shift)) return;
   }
   if (KeyPreview && OnKeyDown) {
-    Application->Dispatch(this, [&] { OnKeyDown(*this, key, shift); });
+    App().Dispatch(this, [&] { OnKeyDown(*this, key, shift); });
     if (key == 0) return;
   }
   if (key == VK_F4 && shift == ssAlt) {  // the system's close keystroke
@@ -289,7 +293,7 @@ void TForm::KeyDownEvent(std::uint16_t key, TShiftState shift) {
   }
   if (FActive) {
     TControl* c = FActive;
-    Application->Dispatch(c, [&] { c->KeyDown(key, shift); });
+    App().Dispatch(c, [&] { c->KeyDown(key, shift); });
   }
 }
 
@@ -298,7 +302,7 @@ void TForm::HandleEvent(const TInputEvent& e) {
     case TEventKind::KeyDown: KeyDownEvent(e.Key, e.Shift); break;
     case TEventKind::Text:
       // Typing goes to the open list while there is one, else to the focus.
-      if (TControl* c = FDropped ? FDropped : FActive) Application->Dispatch(c, [&] { c->KeyPress(e.Text); });
+      if (TControl* c = FDropped ? FDropped : FActive) App().Dispatch(c, [&] { c->KeyPress(e.Text); });
       break;
     case TEventKind::MouseDown: {
       if (FDropped) {
@@ -312,7 +316,7 @@ void TForm::HandleEvent(const TInputEvent& e) {
       FCapture = c;
       if (c->CanFocus()) SetActiveControl(c);
       const TRect s = c->ScreenRect();
-      Application->Dispatch(c, [&] { c->MouseDown(e.Button, e.Shift, e.X - s.Left, e.Y - s.Top); });
+      App().Dispatch(c, [&] { c->MouseDown(e.Button, e.Shift, e.X - s.Left, e.Y - s.Top); });
       break;
     }
     case TEventKind::MouseUp: {
@@ -323,8 +327,8 @@ void TForm::HandleEvent(const TInputEvent& e) {
       // A click runs when the left button is released over the control, before
       // the release handler, so a button stays pressed while its command runs.
       if (e.Button == TMouseButton::mbLeft && s.Contains(e.X, e.Y) && c->Enabled())
-        Application->Dispatch(c, [&] { c->Click(); });
-      if (Owns(c)) Application->Dispatch(c, [&] { c->MouseUp(e.Button, e.Shift, e.X - s.Left, e.Y - s.Top); });
+        App().Dispatch(c, [&] { c->Click(); });
+      if (Owns(c)) App().Dispatch(c, [&] { c->MouseUp(e.Button, e.Shift, e.X - s.Left, e.Y - s.Top); });
       break;
     }
     case TEventKind::MouseMove:
@@ -346,16 +350,14 @@ void TForm::HandleEvent(const TInputEvent& e) {
 
 // ---- TTimer ----
 
-TTimer::TTimer() {
-  if (Application) Application->AddTimer(this);
-}
+TTimer::TTimer() { App().AddTimer(this); }
 
 TTimer::~TTimer() {
   if (Application) Application->RemoveTimer(this);
 }
 
 void TTimer::SetEnabled(bool enabled) {
-  if (enabled && !FEnabled && Application) FDue = Application->Now() + Interval;
+  if (enabled && !FEnabled) FDue = App().Now() + Interval;
   FEnabled = enabled;
 }
 
@@ -386,18 +388,17 @@ void TApplication::AddTimer(TTimer* t) { FTimers.push_back(t); }
 void TApplication::RemoveTimer(TTimer* t) { FTimers.erase(std::remove(FTimers.begin(), FTimers.end(), t), FTimers.end()); }
 
 void TApplication::HandleException(TControl* sender, const Exception& e) {
-  static int depth = 0;
   if (FEndAsked) {
     ConsoleError(e.what());
     ExitCode = 1;
-  } else if (OnException && depth < 4) {
-    ++depth;
+  } else if (OnException && FExceptionDepth < 4) {
+    ++FExceptionDepth;
     try {
       OnException(sender, e);
     } catch (const std::exception& inner) {
       ConsoleError(inner.what());
     }
-    --depth;
+    --FExceptionDepth;
   } else {
     ConsoleError(e.what());
   }

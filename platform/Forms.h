@@ -187,10 +187,19 @@ class TApplication {
 
   bool FTerminated = false;
   bool FEndAsked = false;
+  int FExceptionDepth = 0;  // error handlers running, one inside another
   std::vector<TForm*> FForms;
   std::vector<TForm*> FModal;
   std::vector<TTimer*> FTimers;
 };
 
-// The one application object of the process, as the forms reach it.
+// The one application object of the process, and the program's only global: a
+// single context through which forms, timers and dialogs reach the loop, the
+// screen and the error handler. A TApplication sets it while it lives (the
+// entry makes one, each headless test its own). Read it through App(); test the
+// pointer itself only where having none is fine, as when things are taken apart.
 extern TApplication* Application;
+
+// The application object. Every use without one fails the same way: an
+// EInvalidOperation that says so.
+TApplication& App();

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](THarness& h, TPlumbo& engine) {  // the game ends with a score for the table
                     h.Key(VK_F1);
                     TPlumboProbe::SetCell(engine, 4, 1, 'J');
-                    engine.FScore = 5000;
+                    TPlumboProbe::SetScore(engine, 5000);
                     h.Key(VK_SPACE);
                     h.Key(VK_DOWN);
                     h.Type("Ann");

@@ -122,7 +122,7 @@ class TMonkey {
       ASSERT_EQ(e.Cell(BucketCols, r), 1);
     }
     for (int c = -1; c <= BucketCols; ++c) ASSERT_EQ(e.Cell(c, BucketRows), 1);
-    if (!e.FGameOver) {
+    if (!e.GameOver()) {
       // The falling piece: four squares, each showing its own tile.
       int squares = 0;
       for (int y = 0; y < 4; ++y)
@@ -135,14 +135,14 @@ class TMonkey {
       ASSERT_EQ(squares, 4);
     }
     // Counters only grow within a game; a new game starts them again.
-    if (e.FScore < FScore || e.FLines < FLines || e.FLevel < FLevel) {
-      ASSERT_EQ(e.FLines, 0);
-      ASSERT_EQ(e.FLevel, 0);
-      ASSERT_LE(e.FScore, 23);
+    if (e.Score() < FScore || e.Lines() < FLines || e.Level() < FLevel) {
+      ASSERT_EQ(e.Lines(), 0);
+      ASSERT_EQ(e.Level(), 0);
+      ASSERT_LE(e.Score(), 23);
     }
-    FScore = e.FScore;
-    FLines = e.FLines;
-    FLevel = e.FLevel;
+    FScore = e.Score();
+    FLines = e.Lines();
+    FLevel = e.Level();
   }
 
   void Step() {

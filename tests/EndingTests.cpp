@@ -34,11 +34,11 @@ class EndingTest : public GameTest {
     Start({Bar, Square});
     h.Key(VK_F1);
     TPlumboProbe::SetCell(Engine(), 4, 1, 'J');
-    Engine().FScore = 5000;
+    TPlumboProbe::SetScore(Engine(), 5000);
     h.Key(OwnKeys.Drop);
     h.Key(OwnKeys.FastDown);  // locks; the square finds no room
     ASSERT_EQ(DialogCaption(), "Prompt");
-    FinalScore = Engine().FScore;
+    FinalScore = Engine().Score();
   }
   // What a signal becomes.
   void QuitFromOutside() {
@@ -82,7 +82,7 @@ class QuitWithDialog : public EndingTest, public ::testing::WithParamInterface<T
 TEST_P(QuitWithDialog, EndsAtOnceAndSavesWhatWasEntered) {
   Start({Square, Bar});
   h.Key(VK_F1);
-  Engine().FScore = 7777;
+  TPlumboProbe::SetScore(Engine(), 7777);
   GetParam().open(*this);
   ASSERT_EQ(DialogCaption(), GetParam().caption);
   std::filesystem::remove(SettingsFile());  // so only this end's save can bring it back
@@ -128,7 +128,7 @@ TEST_F(EndingTest, QuitWithTheNamePromptOpenEntersTheScoreUnderTheTypedName) {
 TEST_F(EndingTest, QuitDuringThePlayersOwnQuitStillEntersTheRunningGame) {
   Start({Square});
   h.Key(VK_F1);
-  Engine().FScore = 7777;
+  TPlumboProbe::SetScore(Engine(), 7777);
   h.Key(VK_F5);
   h.Key('Y');
   ASSERT_EQ(DialogCaption(), "Prompt");

@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(AllPieces, EntryPlace,
 
 TEST_F(EngineTest, NewGameLaysBorderResetsCountersAndShowsNextPiece) {
   Start({Square, Bar});
-  EXPECT_FALSE(engine->FPaused);
-  EXPECT_FALSE(engine->FGameOver);
+  EXPECT_FALSE(engine->Paused());
+  EXPECT_FALSE(engine->GameOver());
   EXPECT_EQ(changes, 1);
   for (int r = -1; r < BucketRows; ++r) {
     EXPECT_EQ(engine->Cell(-1, r), 1);
@@ -57,13 +57,13 @@ TEST_P(DropDistance, HardDropEarnsOnePointPerRow) {
   Start({GetParam().piece, Square});
   engine->Drop();
   EXPECT_EQ(engine->Row(), GetParam().rows);
-  EXPECT_EQ(engine->FScore, GetParam().rows);
+  EXPECT_EQ(engine->Score(), GetParam().rows);
   EXPECT_EQ(changes, 2);
   ExpectSurfaceMatchesCells();
   // A second drop cannot move: no points, nothing new on screen, still OnChange.
   const Cells before = Covered();
   engine->Drop();
-  EXPECT_EQ(engine->FScore, GetParam().rows);
+  EXPECT_EQ(engine->Score(), GetParam().rows);
   EXPECT_EQ(Covered(), before);
   EXPECT_EQ(changes, 3);
 }
@@ -80,7 +80,7 @@ TEST_F(EngineTest, DroppedPieceStillMovesAndLocksAtTheNextStep) {
   EXPECT_EQ(engine->Piece(), T);
   EXPECT_EQ(engine->Row(), 0);
   EXPECT_EQ(engine->NextPiece(), Bar);
-  EXPECT_EQ(engine->FScore, 23);  // locking earns nothing
+  EXPECT_EQ(engine->Score(), 23);  // locking earns nothing
   ExpectSurfaceMatchesCells();
 }
 
@@ -197,10 +197,10 @@ TEST_P(RowRemoval, ScoresByTheNumberOfRowsRemovedAtOnce) {
   engine->Rotate();
   for (int i = 0; i < 5; ++i) engine->MoveRight();
   engine->Drop();
-  const int dropped = engine->FScore;
+  const int dropped = engine->Score();
   engine->StepDown();
-  EXPECT_EQ(engine->FScore - dropped, GetParam().points);
-  EXPECT_EQ(engine->FLines, full);
+  EXPECT_EQ(engine->Score() - dropped, GetParam().points);
+  EXPECT_EQ(engine->Lines(), full);
   EXPECT_EQ(lines, full);
   // What is left: the partial rows, moved down by `full`, each with its bar square.
   for (int r = 21; r <= 24; ++r) {
@@ -226,8 +226,8 @@ TEST_F(EngineTest, TwoFullRowsAroundAPartialOneAreBothRemoved) {
   for (int i = 0; i < 5; ++i) engine->MoveRight();
   engine->Drop();
   engine->StepDown();
-  EXPECT_EQ(engine->FLines, 2);
-  EXPECT_EQ(engine->FScore, 21 + 300);
+  EXPECT_EQ(engine->Lines(), 2);
+  EXPECT_EQ(engine->Score(), 21 + 300);
   // The partial row lies on the floor now, and the bar's top square above it.
   for (int c = 0; c < BucketCols; ++c) {
     EXPECT_EQ(engine->Cell(c, 24) != 0, c <= 4 || c == 9) << c;
@@ -245,7 +245,7 @@ TEST_F(EngineTest, ClearMovesRowZeroDownAndLeavesItEmpty) {
   for (int i = 0; i < 5; ++i) engine->MoveRight();
   engine->Drop();
   engine->StepDown();  // locks; row 24 is full and goes
-  ASSERT_EQ(engine->FLines, 1);
+  ASSERT_EQ(engine->Lines(), 1);
   // Every row moved down by one; row 0 took the empty row above the bucket.
   // The square that entered afterwards covers columns 4 and 5 of rows 0 and 1.
   const Cells expected = {{4, 0}, {5, 0},                         // the new square
@@ -263,15 +263,15 @@ class Levels : public EngineTest, public ::testing::WithParamInterface<LevelCase
 
 TEST_P(Levels, LevelRisesEveryTwentyFiveLines) {
   Start({Bar, Square, Square});
-  engine->FLines = GetParam().linesBefore;
-  engine->FLevel = GetParam().levelBefore;
+  TPlumboProbe::SetLines(*engine, GetParam().linesBefore);
+  TPlumboProbe::SetLevel(*engine, GetParam().levelBefore);
   for (int r = 25 - GetParam().full; r <= 24; ++r) Fill(r, 0, 8);
   engine->Rotate();
   for (int i = 0; i < 5; ++i) engine->MoveRight();
   engine->Drop();
   engine->StepDown();
-  EXPECT_EQ(engine->FLines, GetParam().linesBefore + GetParam().full);
-  EXPECT_EQ(engine->FLevel, GetParam().levelAfter);
+  EXPECT_EQ(engine->Lines(), GetParam().linesBefore + GetParam().full);
+  EXPECT_EQ(engine->Level(), GetParam().levelAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, Levels,
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, Levels,
 
 TEST_F(EngineTest, NothingMovesDrawsOrFiresWhilePaused) {
   Start({T, Square});
-  engine->FPaused = true;
+  engine->SetPaused(true);
   const Cells before = Covered();
   drawn.clear();
   int nextDrawn = 0;
@@ -298,7 +298,7 @@ TEST_F(EngineTest, NothingMovesDrawsOrFiresWhilePaused) {
   EXPECT_TRUE(drawn.empty());
   EXPECT_EQ(nextDrawn, 0);
   EXPECT_EQ(changes, 0);
-  EXPECT_EQ(engine->FScore, 0);
+  EXPECT_EQ(engine->Score(), 0);
 }
 
 TEST_F(EngineTest, IdleEngineIgnoresEverythingAndPaintsBlack) {
@@ -322,8 +322,8 @@ TEST_F(EngineTest, GameEndsWhenTheNewPieceFindsNoRoom) {
   int fired = 0;
   engine->OnGameOver = [&](TPlumbo& e) {
     ++fired;
-    EXPECT_TRUE(e.FPaused);
-    EXPECT_FALSE(e.FGameOver);
+    EXPECT_TRUE(e.Paused());
+    EXPECT_FALSE(e.GameOver());
     // Ticks that arrive while the handler shows a dialog do nothing.
     const Cells during = Covered();
     e.StepDown();
@@ -332,8 +332,8 @@ TEST_F(EngineTest, GameEndsWhenTheNewPieceFindsNoRoom) {
   engine->Drop();
   engine->StepDown();
   EXPECT_EQ(fired, 1);
-  EXPECT_TRUE(engine->FGameOver);
-  EXPECT_TRUE(engine->FPaused);
+  EXPECT_TRUE(engine->GameOver());
+  EXPECT_TRUE(engine->Paused());
   // The square was neither recorded nor drawn; the preview shows the T after it.
   EXPECT_EQ(engine->Cell(5, 0), 0);
   EXPECT_EQ(engine->Cell(5, 1), 0);
@@ -346,7 +346,7 @@ TEST_F(EngineTest, GameEndsWhenTheNewPieceFindsNoRoom) {
   pieces = {Square, Square};
   engine->NewGame();
   EXPECT_EQ(Covered(), (Cells{{4, 0}, {5, 0}, {4, 1}, {5, 1}}));
-  EXPECT_FALSE(engine->FGameOver);
+  EXPECT_FALSE(engine->GameOver());
 }
 
 TEST_F(EngineTest, UnassignedEventsAreSkipped) {
@@ -358,7 +358,7 @@ TEST_F(EngineTest, UnassignedEventsAreSkipped) {
   for (int i = 0; i < 5; ++i) engine->MoveRight();
   engine->Drop();
   engine->StepDown();  // no OnGameOver handler either; nothing may break
-  EXPECT_EQ(engine->FLines, 1);
+  EXPECT_EQ(engine->Lines(), 1);
 }
 
 TEST_F(EngineTest, WholeGamePlayedThroughCallsKeepsItsInvariants) {
@@ -368,21 +368,21 @@ TEST_F(EngineTest, WholeGamePlayedThroughCallsKeepsItsInvariants) {
   engine->OnGameOver = [&](TPlumbo&) { ++overs; };
   engine->NewGame();
   std::int32_t lastScore = 0, lastLines = 0;
-  for (int step = 0; step < 20000 && !engine->FGameOver; ++step) {
+  for (int step = 0; step < 20000 && !engine->GameOver(); ++step) {
     switch (step % 7) {
       case 0: engine->Rotate(); break;
       case 1: step % 3 ? engine->MoveLeft() : engine->MoveRight(); break;
       case 2: if (step % 11 == 0) engine->Drop(); break;
       default: engine->StepDown();
     }
-    ASSERT_GE(engine->FScore, lastScore);
-    ASSERT_GE(engine->FLines, lastLines);
-    lastScore = engine->FScore;
-    lastLines = engine->FLines;
+    ASSERT_GE(engine->Score(), lastScore);
+    ASSERT_GE(engine->Lines(), lastLines);
+    lastScore = engine->Score();
+    lastLines = engine->Lines();
     for (int r = -1; r < BucketRows; ++r) ASSERT_EQ(engine->Cell(-1, r), 1);
     for (int c = -1; c <= BucketCols; ++c) ASSERT_EQ(engine->Cell(c, BucketRows), 1);
   }
-  EXPECT_TRUE(engine->FGameOver);
+  EXPECT_TRUE(engine->GameOver());
   EXPECT_EQ(overs, 1);
   ExpectSurfaceMatchesCells();
 }

@@ -60,8 +60,8 @@ TEST_F(GameTest, FirstStartShowsZeroesBlackBucketAndTheFirstRowHighlighted) {
   // Bound keys and time do nothing before the first game.
   h.Key(VK_SPACE);
   h.Advance(2000);
-  EXPECT_TRUE(Engine().FGameOver);
-  EXPECT_EQ(Engine().FScore, 0);
+  EXPECT_TRUE(Engine().GameOver());
+  EXPECT_EQ(Engine().Score(), 0);
 }
 
 TEST_F(GameTest, FirstRowOfTheScoreListIsDrawnHighlighted) {
@@ -118,7 +118,7 @@ TEST_F(GameTest, TableShortOfTenDrawsItsEmptyRowsBlack) {
   for (int row = 3; row < 10; ++row) EXPECT_TRUE(RowIsBlack(m, row)) << "row " << row;
   // A finished game's score still enters, and the list grows by a row.
   h.Key(VK_F1);
-  Engine().FScore = 500;
+  TPlumboProbe::SetScore(Engine(), 500);
   h.Key(VK_F5);
   h.Key('Y');
   ASSERT_EQ(DialogCaption(), "Prompt");
@@ -180,7 +180,7 @@ TEST_F(GameTest, F1StartsAtOnceAndAskesOnlyDuringAGame) {
   Start({Square, T});
   h.Key(VK_F1);
   EXPECT_EQ(DialogCaption(), "");
-  EXPECT_FALSE(Engine().FGameOver);
+  EXPECT_FALSE(Engine().GameOver());
   EXPECT_EQ(Engine().Row(), 2);  // Resume's two steps
   h.Key(VK_F3);
   ASSERT_TRUE(Main()->lPaused.Visible());
@@ -189,7 +189,7 @@ TEST_F(GameTest, F1StartsAtOnceAndAskesOnlyDuringAGame) {
   EXPECT_EQ(DialogText(), "New game?");
   h.Key('N');
   EXPECT_EQ(DialogCaption(), "");
-  EXPECT_TRUE(Engine().FPaused);  // still paused, still showing it
+  EXPECT_TRUE(Engine().Paused());  // still paused, still showing it
   EXPECT_TRUE(Main()->lPaused.Visible());
   EXPECT_EQ(Engine().Row(), 2);
 }
@@ -215,7 +215,7 @@ TEST_F(GameTest, GravityFollowsTheLevel) {
   int row = Engine().Row();
   h.Advance(5500);  // 110 ticks: ten steps of eleven at level 0
   EXPECT_EQ(Engine().Row(), row + 10);
-  Engine().FLevel = 10;
+  TPlumboProbe::SetLevel(Engine(), 10);
   row = Engine().Row();
   h.Advance(500);  // every tick from level 10 on
   EXPECT_EQ(Engine().Row(), row + 10);
@@ -236,7 +236,7 @@ TEST_F(GameTest, BoundKeysMoveThePieceAndModifiersAreIgnored) {
   h.Key(VK_DOWN);
   EXPECT_EQ(Engine().Row(), row + 1);
   h.Key(VK_SPACE);
-  EXPECT_GT(Engine().FScore, 0);
+  EXPECT_GT(Engine().Score(), 0);
   EXPECT_EQ(Main()->lScore.Caption().substr(0, 7), "Score: ");
 }
 
@@ -244,7 +244,7 @@ TEST_F(GameTest, GameOverWithAQualifyingScoreAsksForTheName) {
   Start({Bar, Square, T});
   h.Key(VK_F1);
   TPlumboProbe::SetCell(Engine(), 4, 1, 'J');  // in the way of the next piece
-  Engine().FScore = 5000;
+  TPlumboProbe::SetScore(Engine(), 5000);
   h.Key(VK_SPACE);
   h.Key(VK_DOWN);  // locks; the square finds no room
   ASSERT_EQ(DialogCaption(), "Prompt");
@@ -253,7 +253,7 @@ TEST_F(GameTest, GameOverWithAQualifyingScoreAsksForTheName) {
   h.Type("Ann");
   h.Key(VK_RETURN);
   EXPECT_EQ(DialogCaption(), "");
-  EXPECT_TRUE(Engine().FGameOver);
+  EXPECT_TRUE(Engine().GameOver());
   EXPECT_EQ(Main()->FPlayerName, "Ann");
   EXPECT_EQ(Main()->FHighScore->Names(5), "Ann");
   EXPECT_EQ(Main()->lbHighScores.Items[5], "Ann");
@@ -264,11 +264,38 @@ TEST_F(GameTest, GameOverWithAQualifyingScoreAsksForTheName) {
   EXPECT_FALSE(Main()->lGameOver.Visible());
 }
 
+// Every button of every window is maroon (0x000080) with the hand over it.
+TEST_F(GameTest, EveryButtonOfEveryWindowWearsTheSkin) {
+  Start({Bar, Square});
+  const auto expectSkinned = [&](const std::string& window, std::initializer_list<const char*> buttons) {
+    ASSERT_EQ(DialogCaption(), window);
+    for (const char* name : buttons) {
+      const auto& b = h.Get<TPanel>(name);
+      EXPECT_EQ(b.Color, TColor(0x000080)) << window << " " << name;
+      EXPECT_EQ(b.Cursor, TCursor::crHandPoint) << window << " " << name;
+    }
+  };
+  expectSkinned("", {"pNewGame", "pConfig", "pPause", "pAbout", "pQuit"});
+  h.Key(VK_F2);
+  expectSkinned("config", {"pOK", "pCancel"});
+  h.Key(VK_ESCAPE);
+  h.Key(VK_F5);
+  expectSkinned("confirm", {"Yes", "No"});
+  h.Key('N');
+  h.Key(VK_F1);
+  TPlumboProbe::SetCell(Engine(), 4, 1, 'J');
+  TPlumboProbe::SetScore(Engine(), 5000);
+  h.Key(VK_SPACE);
+  h.Key(VK_DOWN);  // the game ends with a score for the table
+  expectSkinned("Prompt", {"pOK", "pCancel"});
+  h.Key(VK_ESCAPE);
+}
+
 TEST_F(GameTest, CancelledPromptKeepsTheTypedNameButEntersNoScore) {
   Start({Bar, Square});
   h.Key(VK_F1);
   TPlumboProbe::SetCell(Engine(), 4, 1, 'J');
-  Engine().FScore = 5000;
+  TPlumboProbe::SetScore(Engine(), 5000);
   h.Key(VK_SPACE);
   h.Key(VK_DOWN);
   ASSERT_EQ(DialogCaption(), "Prompt");
@@ -286,13 +313,13 @@ TEST_F(GameTest, ScoreBelowTheTableEndsWithoutAPrompt) {
   h.Key(VK_DOWN);
   EXPECT_EQ(DialogCaption(), "");
   EXPECT_TRUE(Main()->lGameOver.Visible());
-  EXPECT_TRUE(Engine().FGameOver);
+  EXPECT_TRUE(Engine().GameOver());
 }
 
 TEST_F(GameTest, QuitDuringAGameEntersTheScoreAndSavesTheTable) {
   Start({Square});
   h.Key(VK_F1);
-  Engine().FScore = 7777;
+  TPlumboProbe::SetScore(Engine(), 7777);
   h.Key(VK_F5);
   ASSERT_EQ(DialogCaption(), "confirm");
   EXPECT_EQ(DialogText(), "Really quit?");
@@ -316,8 +343,48 @@ TEST_F(GameTest, QuitAnsweredNoGoesOnWithoutExtraSteps) {
   h.Key('N');
   EXPECT_FALSE(h.Finished());
   EXPECT_EQ(Engine().Row(), row);
-  EXPECT_FALSE(Engine().FPaused);
+  EXPECT_FALSE(Engine().Paused());
 }
+
+// Every command that opens a dialog halts play while it is open; afterwards the
+// pause flag is what it was (or clear, once a new game began), and play goes on
+// with two steps, except after the close question.
+struct FrameCase {
+  const char* name;
+  bool pausedBefore;
+  std::uint16_t command, answer;  // the key that opens the dialog, the key that closes it
+  bool pausedAfter;
+  int rowAfter;  // the piece stands at row 2 before
+};
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+class CommandFrame : public GameTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(CommandFrame, HaltsPlayWhileTheDialogIsOpenAndPutsTheFlagBack) {
+  const FrameCase& c = GetParam();
+  Start({Square, Square, Square});
+  h.Key(VK_F1);
+  ASSERT_EQ(Engine().Row(), 2);
+  if (c.pausedBefore) h.Key(VK_F3);
+  h.Key(c.command);
+  ASSERT_NE(DialogCaption(), "");
+  EXPECT_TRUE(Engine().Paused());
+  h.Advance(2000);
+  EXPECT_EQ(Engine().Row(), 2);
+  h.Key(c.answer);
+  ASSERT_EQ(DialogCaption(), "");
+  EXPECT_EQ(Engine().Paused(), c.pausedAfter);
+  EXPECT_EQ(Engine().Row(), c.rowAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCommand, CommandFrame,
+    ::testing::Values(FrameCase{"KeysWhilePlaying", false, VK_F2, VK_ESCAPE, false, 4},
+                      FrameCase{"KeysWhilePaused", true, VK_F2, VK_ESCAPE, true, 2},
+                      FrameCase{"AboutWhilePaused", true, VK_F4, VK_RETURN, true, 2},
+                      FrameCase{"NewGameDeclinedWhilePlaying", false, VK_F1, 'N', false, 4},
+                      FrameCase{"NewGameWhilePaused", true, VK_F1, 'Y', false, 2},  // a new piece, two steps
+                      FrameCase{"QuitDeclinedWhilePlaying", false, VK_F5, 'N', false, 2},
+                      FrameCase{"QuitDeclinedWhilePaused", true, VK_F5, 'N', true, 2}));
 
 TEST_F(GameTest, ReallyQuitDialogHasTheWorkedExampleSizes) {
   Start();

@@ -11,14 +11,18 @@
 #include <string>
 #include <thread>
 
+#include "platform/Backends.h"
 #include "platform/Forms.h"
-#include "platform/HeadlessBackend.h"
 
 // The headless display and the application object. Declare it before the forms
 // a test makes, and the harness after them, so the program stops first.
 struct THeadless {
-  explicit THeadless(TSize screen = {1280, 1024}) : Backend(screen), App(std::make_unique<TApplication>(Backend)) {}
-  THeadlessBackend Backend;
+  explicit THeadless(TSize screen = {1280, 1024})
+      : Display(CreateBackend<TBackendKind::Headless>(screen)),
+        Backend(*Display),
+        App(std::make_unique<TApplication>(Backend)) {}
+  std::unique_ptr<THeadlessBackend> Display;
+  THeadlessBackend& Backend;
   std::unique_ptr<TApplication> App;
 };
 

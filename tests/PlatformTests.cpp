@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "dialogs/MessageDlg.h"
 #include "platform/Codepage.h"
 #include "platform/Fonts.h"
 #include "platform/Keys.h"
@@ -367,6 +368,40 @@ TEST(Application, ExceptionInAHandlerReachesOnException) {
   h.Key('X');
   EXPECT_EQ(seen, "boom");
   EXPECT_TRUE(dialog.Showing());  // the loop goes on
+}
+
+TEST(Application, AnErrorHandlerThatFailsAgainIsEnteredAtMostFourDeep) {
+  THeadless stage;
+  int entered = 0;
+  Application->OnException = [&](TControl*, const Exception&) {
+    ++entered;
+    Application->Dispatch(nullptr, [] { throw EReadError("again"); });
+  };
+  Application->Dispatch(nullptr, [] { throw EReadError("first"); });
+  EXPECT_EQ(entered, 4);
+  // The count is back at zero afterwards: the next error gets the handler again.
+  entered = 0;
+  Application->Dispatch(nullptr, [] { throw EReadError("later"); });
+  EXPECT_EQ(entered, 4);
+}
+
+// Without an application object every use fails alike, with the same message.
+TEST(Application, EveryUseWithoutOneFailsTheSameClearWay) {
+  ASSERT_EQ(Application, nullptr);
+  const std::pair<const char*, std::function<void()>> uses[] = {
+      {"a timer", [] { TTimer timer; }},
+      {"a form", [] { TForm form("fmAlone"); }},
+      {"a dialog", [] { SkinMessageDlg("about", "Plumbo", mbOK); }},
+      {"the object itself", [] { App(); }},
+  };
+  for (const auto& [what, use] : uses) {
+    try {
+      use();
+      ADD_FAILURE() << what << " was made without an application";
+    } catch (const EInvalidOperation& e) {
+      EXPECT_EQ(e.Message(), "There is no application object: a TApplication must exist first") << what;
+    }
+  }
 }
 
 TEST(Application, TerminatingEndsEveryModalLoopWithCancel) {

@@ -133,7 +133,7 @@ TEST_P(LongPlayerName, IsCutToWhatThePromptHolds) {
   }
   // The name prompt offers the twelve characters.
   h.Key(VK_F1);
-  Engine().FScore = 30000;
+  TPlumboProbe::SetScore(Engine(), 30000);
   h.Key(VK_F5);
   h.Key('Y');
   ASSERT_EQ(DialogCaption(), "Prompt");

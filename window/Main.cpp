@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Backends.h"
 #include "platform/Errors.h"
 #include "platform/Forms.h"
-#include "platform/SdlBackend.h"
 #include "platform/System.h"
 #include "window/Program.h"
 #include "window/SettingsPlace.h"
@@ -26,7 +26,7 @@ int main() {
   if (!guard.Place().Problem.empty()) std::fprintf(stderr, "plumbo: %s\n", guard.Place().Problem.c_str());
   std::unique_ptr<TBackend> backend;
   try {
-    backend = CreateSdlBackend();
+    backend = CreateBackend<TBackendKind::Display>();
   } catch (const Exception& e) {
     std::fprintf(stderr, "plumbo: %s\n", e.what());
     return 1;

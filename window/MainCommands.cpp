@@ -1,8 +1,11 @@
 // The commands around a game: new game, key configuration, pause, About and
 // quit; the end of a game with the name prompt; and the error handler.
+#include <exception>
+
 #include "dialogs/Config.h"
 #include "dialogs/MessageDlg.h"
 #include "dialogs/PromptMsg.h"
+#include "dialogs/Skin.h"
 #include "platform/Codepage.h"
 #include "window/MainPlumbo.h"
 
@@ -37,61 +40,65 @@ std::string PathLines(const std::string& utf8Path) {
 }
 }  // namespace
 
-void TfmMainPlumbo::Halted(const std::function<void()>& dialog) {
-  const bool paused = FEngine->FPaused;
-  FEngine->FPaused = true;
-  dialog();
-  FEngine->FPaused = paused;
-  Resume();
+TfmMainPlumbo::THalt::THalt(TfmMainPlumbo& window, TEnd end)
+    : FWindow(window), FEnd(end), FHalted(bool(window.FEngine)), FUnwinding(std::uncaught_exceptions()) {
+  if (!FHalted) return;
+  FPaused = FWindow.FEngine->Paused();
+  FWindow.FEngine->SetPaused(true);
+}
+
+TfmMainPlumbo::THalt::~THalt() noexcept(false) {
+  // An error out of the dialog leaves play halted: the error handler, which
+  // halts and resumes on its own, has the next word.
+  if (std::uncaught_exceptions() > FUnwinding) return;
+  if (FHalted) FWindow.FEngine->SetPaused(FPaused);
+  if (FEnd == ThenResume) FWindow.Resume();
 }
 
 void TfmMainPlumbo::pNewGameClick(TControl&) {
-  bool paused = FEngine->FPaused;
-  FEngine->FPaused = true;
-  if (FEngine->FGameOver || SkinMessageDlg("confirm", "New game?", mbYesNo) == mrYes) {
+  THalt halt(*this);
+  if (FEngine->GameOver() || SkinMessageDlg("confirm", "New game?", mbYesNo) == mrYes) {
     GameEnded();  // the score of a game in progress may still enter the table
     lGameOver.Hide();
     lPaused.Hide();
     FEngine->NewGame();
-    paused = false;
+    halt.PlayOn();
   }
-  FEngine->FPaused = paused;
-  Resume();
 }
 
 void TfmMainPlumbo::pConfigClick(TControl&) {
+  const THalt halt(*this);
   // On OK the dialog has written the new keys into FKeys; they act from the next key.
-  Halted([this] { EditKeys(this, FKeys); });
+  EditKeys(this, FKeys);
 }
 
 void TfmMainPlumbo::pPauseClick(TControl&) {
-  if (FEngine->FGameOver) return;
-  FEngine->FPaused = !FEngine->FPaused;
-  lPaused.SetVisible(FEngine->FPaused);
-  if (!FEngine->FPaused) Resume();
+  if (FEngine->GameOver()) return;
+  FEngine->SetPaused(!FEngine->Paused());
+  lPaused.SetVisible(FEngine->Paused());
+  if (!FEngine->Paused()) Resume();
 }
 
 void TfmMainPlumbo::pAboutClick(TControl&) {
   const std::string text =
       std::string(AboutText) + GetExeVersion() + "\r\r" + Credits + "\r" + PathLines(FSettings.Path());
-  Halted([&text] { SkinMessageDlg("about", text, mbOK); });
+  const THalt halt(*this);
+  SkinMessageDlg("about", text, mbOK);
 }
 
 void TfmMainPlumbo::pQuitClick(TControl&) { Close(); }
 
 void TfmMainPlumbo::FormCloseQuery(TControl&, bool& canClose) {
   if (!FEngine) return;
-  const bool paused = FEngine->FPaused;
-  FEngine->FPaused = true;
+  const THalt halt(*this, THalt::NoResume);
   canClose = SkinMessageDlg("confirm", "Really quit?", mbYesNo) == mrYes;
   if (canClose) GameEnded();  // a running game ends as if it were over
-  FEngine->FPaused = paused;
 }
 
 void TfmMainPlumbo::GameEnded() {
   lGameOver.Show();
-  if (FEngine->FGameOver || !FHighScore->Qualifies(FEngine->FScore)) return;
-  FPromptScore = FEngine->FScore;
+  if (FEngine->GameOver() || !FHighScore->Qualifies(FEngine->Score())) return;
+  FPromptScore = FEngine->Score();
   struct TClosed {
     std::int32_t& Score;
     ~TClosed() { Score = -1; }
@@ -100,27 +107,20 @@ void TfmMainPlumbo::GameEnded() {
   // Ended from outside with the prompt open: the score counts, under the name
   // as far as it was typed (the prompt has written it back). Not twice: the
   // last save at a lost display may have entered it already.
-  if (FPromptScore >= 0 && (ok || Application->EndAsked())) {
-    FHighScore->Insert(FPlayerName, FEngine->FScore);
+  if (FPromptScore >= 0 && (ok || App().EndAsked())) {
+    FHighScore->Insert(FPlayerName, FEngine->Score());
     FillHighScores();
   }
 }
 
 void TfmMainPlumbo::pNewGameMouseDown(TControl& sender, TMouseButton, TShiftState, int, int) {
-  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvLowered);
+  SkinButtonDown(sender);
 }
 
-void TfmMainPlumbo::pNewGameMouseUp(TControl& sender, TMouseButton, TShiftState, int, int) {
-  static_cast<TPanel&>(sender).SetBevelOuter(TBevelCut::bvRaised);
-}
+void TfmMainPlumbo::pNewGameMouseUp(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonUp(sender); }
 
 void TfmMainPlumbo::AppException(TControl*, const Exception& e) {
-  // The engine may not exist yet when creation itself fails.
-  const bool engine = bool(FEngine);
-  const bool paused = engine && FEngine->FPaused;
-  if (engine) FEngine->FPaused = true;
+  const THalt halt(*this);  // halts nothing when creation itself fails, before the engine exists
   if (SkinMessageDlg("error", e.Message() + "\rDo you want to terminate the application?", mbOKCancel) == mrOk)
-    Application->Terminate();
-  if (engine) FEngine->FPaused = paused;
-  Resume();
+    App().Terminate();
 }

@@ -7,6 +7,7 @@
 #include "assets/Tiles.h"
 #include "dialogs/MessageDlg.h"
 #include "dialogs/PromptMsg.h"
+#include "dialogs/Skin.h"
 #include "engine/Blocks.h"
 #include "platform/Layout.h"
 #include "window/OnScreen.h"
@@ -73,8 +74,7 @@ TfmMainPlumbo::TfmMainPlumbo(const std::string& settingsPath)
       {&pPause, &TfmMainPlumbo::pPauseClick},     {&pAbout, &TfmMainPlumbo::pAboutClick},
       {&pQuit, &TfmMainPlumbo::pQuitClick}};
   for (auto [panel, command] : commands) {
-    panel->Color = clMaroon;
-    panel->Cursor = TCursor::crHandPoint;
+    SkinButton(*panel);
     panel->OnClick = [this, command = command](TControl& s) { (this->*command)(s); };
     panel->OnMouseDown = [this](TControl& s, TMouseButton b, TShiftState sh, int x, int y) {
       pNewGameMouseDown(s, b, sh, x, y);
@@ -102,7 +102,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
   TfmBaseForm::FormCreate(sender);
   RandomizePieces(std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
   InstallRestoreHandler(*this);
-  Application->OnException = [this](TControl* s, const Exception& e) { AppException(s, e); };
+  App().OnException = [this](TControl* s, const Exception& e) { AppException(s, e); };
   pbBucket.Opaque = true;
   FEngine = std::make_unique<TPlumbo>(pbBucket.Canvas(), NextPaintBox.Canvas(), ilBlocks);
   FEngine->OnChange = [this](TPlumbo& e) { UpdateStatus(e); };
@@ -120,7 +120,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
     FillHighScores();
   }
   // From here on whatever ends the program saves what was read and entered.
-  Application->OnLastSave = [this] { LastSave(); };
+  App().OnLastSave = [this] { LastSave(); };
   lbHighScores.SetItemIndex(0);
   FTickCount = 0;
   tTimer.SetEnabled(true);
@@ -131,7 +131,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
 
 void TfmMainPlumbo::FormDestroy(TControl&) {
   SaveSettings();
-  Application->OnLastSave = nullptr;
+  App().OnLastSave = nullptr;
   FHighScore.reset();
   FEngine.reset();
   RemoveRestoreHandler();
@@ -162,7 +162,7 @@ void TfmMainPlumbo::FormKeyDown(TControl&, std::uint16_t& key, TShiftState shift
 
 void TfmMainPlumbo::tTimerTimer(TTimer&) {
   ++FTickCount;
-  if (FEngine && FTickCount > 10 - FEngine->FLevel) {
+  if (FEngine && FTickCount > 10 - FEngine->Level()) {
     FTickCount = 0;
     FEngine->StepDown();
   }
@@ -177,9 +177,9 @@ void TfmMainPlumbo::NextPaintBoxPaint(TControl&) {
 }
 
 void TfmMainPlumbo::UpdateStatus(TPlumbo& sender) {
-  lScore.SetCaption(Format6("Score:", sender.FScore));
-  lLevel.SetCaption(Format6("Level:", sender.FLevel));
-  lLines.SetCaption(Format6("Lines:", sender.FLines));
+  lScore.SetCaption(Format6("Score:", sender.Score()));
+  lLevel.SetCaption(Format6("Level:", sender.Level()));
+  lLines.SetCaption(Format6("Lines:", sender.Lines()));
 }
 
 void TfmMainPlumbo::FillHighScores() {
@@ -197,11 +197,7 @@ void TfmMainPlumbo::FillHighScores() {
 
 void TfmMainPlumbo::lbHighScoresDrawItem(TControl&, int index, const TRect& rect, TOwnerDrawState state) {
   TCanvas& canvas = lbHighScores.Canvas();
-  canvas.Font = lbHighScores.Font;
-  canvas.Font.Color = state.Selected ? clLime : clWhite;
-  canvas.Brush.Color = state.Selected ? clMaroon : clBlack;
-  canvas.Brush.Style = TBrushStyle::bsSolid;
-  canvas.FillRect(rect);
+  DrawSkinRow(canvas, lbHighScores.Font, rect, state.Selected);
   if (index >= FShownScores) return;  // a row without an entry stays only filled
   char line[300];
   std::snprintf(line, sizeof line, "%2d. %s", index + 1, lbHighScores.Items[index].c_str());
@@ -237,7 +233,7 @@ void TfmMainPlumbo::LoadSettings() {
   const auto settle = [&] {
     if (FPlayerName.size() > std::size_t(PromptMaxLength)) FPlayerName.resize(std::size_t(PromptMaxLength));
     if (!placed) return;
-    const TPoint p = OnScreen(BoundsRect(), Application->Screens());
+    const TPoint p = OnScreen(BoundsRect(), App().Screens());
     SetBounds(p.X, p.Y, Width(), Height());
   };
   try {
@@ -255,7 +251,7 @@ void TfmMainPlumbo::SaveSettings() { FSettings.Save({FPlayerName, FKeys, *FHighS
 void TfmMainPlumbo::LastSave() {
   if (FPromptScore >= 0) {
     // The prompt's field holds the name as far as it was typed.
-    for (TForm* f : Application->Forms())
+    for (TForm* f : App().Forms())
       if (auto* prompt = dynamic_cast<TfmPromptMsg*>(f)) FPlayerName = prompt->eInput.Text();
     FHighScore->Insert(FPlayerName, FPromptScore);
     FPromptScore = -1;

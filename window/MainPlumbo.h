@@ -81,7 +81,25 @@ class TfmMainPlumbo : public TfmBaseForm {
   int FShownScores = 0;  // rows of the score list that hold an entry
 
  private:
-  // Runs a dialog with play halted: the engine's pause flag is remembered, set
-  // while the dialog is open, and put back afterwards (then Resume).
-  void Halted(const std::function<void()>& dialog);
+  // Play halted around a dialog, for every command that opens one: the
+  // engine's pause flag is remembered and set while the guard lives, then put
+  // back, and play resumes (Resume). A frame that differs says so here.
+  class THalt {
+   public:
+    enum TEnd { ThenResume, NoResume };  // the close question does not resume
+    explicit THalt(TfmMainPlumbo& window, TEnd end = ThenResume);
+    // Runs the end steps, which may open a dialog and fail like any handler.
+    ~THalt() noexcept(false);
+    THalt(const THalt&) = delete;
+    THalt& operator=(const THalt&) = delete;
+    // A new game has started meanwhile: it plays on, whatever the flag was.
+    void PlayOn() { FPaused = false; }
+
+   private:
+    TfmMainPlumbo& FWindow;
+    TEnd FEnd;
+    bool FHalted;         // there was an engine to halt (not while creation fails)
+    bool FPaused = false;  // its flag before
+    int FUnwinding;       // exceptions in flight when the guard began
+  };
 };

@@ -5,21 +5,21 @@
 #include "window/MainPlumbo.h"
 
 int RunPlumbo(const std::string& settingsPath) {
-  Application->Title = "Plumbo";
+  App().Title = "Plumbo";
   // The same picture as the menu entry's icon, for the task bar and window lists.
   const TIcon icon = DrawIcon(64);
-  Application->Backend().SetIcon(icon.Picture, icon.Alpha);
+  App().Backend().SetIcon(icon.Picture, icon.Alpha);
   auto main = std::make_unique<TfmMainPlumbo>(settingsPath);
   main->DoCreate();
   // Only a finished creation makes it the main window.
-  Application->MainForm = main.get();
-  Application->Run(*main);
+  App().MainForm = main.get();
+  App().Run(*main);
   // The program ends: the main window saves the settings on its way out. A
   // failure to save is still shown to the player before the program ends, or
   // written to standard error when the end was asked from outside.
-  Application->ContinueForShutdown();
+  App().ContinueForShutdown();
   main->DoDestroy();
   main.reset();
   FreeBackgroundBitmap();
-  return Application->ExitCode;
+  return App().ExitCode;
 }

@@ -6,17 +6,17 @@ TInstanceGuard& InstanceGuard() {
 }
 
 void InstallRestoreHandler(TForm& mainWindow) {
-  Application->Backend().OnIdle = [&mainWindow] {
-    if (InstanceGuard().TakeRestoreRequest()) Application->BringToFront(mainWindow);
-    Application->Backend().IdleDescriptor = InstanceGuard().RequestDescriptor();  // -1 once it stopped
+  App().Backend().OnIdle = [&mainWindow] {
+    if (InstanceGuard().TakeRestoreRequest()) App().BringToFront(mainWindow);
+    App().Backend().IdleDescriptor = InstanceGuard().RequestDescriptor();  // -1 once it stopped
   };
-  Application->Backend().IdleDescriptor = InstanceGuard().RequestDescriptor();
+  App().Backend().IdleDescriptor = InstanceGuard().RequestDescriptor();
 }
 
 void RemoveRestoreHandler() {
   if (Application) {
-    Application->Backend().OnIdle = nullptr;
-    Application->Backend().IdleDescriptor = -1;
+    App().Backend().OnIdle = nullptr;
+    App().Backend().IdleDescriptor = -1;
   }
   InstanceGuard().StopListening();
 }
