@@ -205,15 +205,17 @@ TMouseButton ButtonOf(Uint8 b) {
                                                                                 : TMouseButton::mbLeft;
 }
 
-// Why no display could be opened, in words a player can act on.
-Exception NoDisplay(const std::string& why) {
+bool Set(const char* value) { return value && *value; }
+
+// Why no display could be opened, in words a player can act on (SDL's own,
+// "x11,wayland not available", says no more than that).
+Exception NoDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!x || !*x) && (!wayland || !*wayland))
+  if (!Set(x) && !Set(wayland))
     return Exception("Cannot open the display: DISPLAY is not set; start Plumbo from a desktop session.");
-  const std::string name = x && *x ? x : wayland;
-  return Exception("Cannot open the display " + name + ": no display server answers there" +
-                   (why.empty() ? "." : " (" + why + ")."));
+  return Exception("Cannot open the display " + std::string(Set(x) ? x : wayland) +
+                   ": no display server answers there.");
 }
 
 class TSdlBackend : public TBackend {
@@ -226,19 +228,24 @@ class TSdlBackend : public TBackend {
     // The click that brings a window to the front also presses what it lands
     // on, as on the original platform; SDL would drop it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Only a real display will do; this also makes SDL say why it could not open one.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
+    // Only a real display will do, and Wayland only where the session has one
+    // (its library would print a complaint of its own otherwise).
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, Set(std::getenv("WAYLAND_DISPLAY")) ? "x11,wayland" : "x11",
+                            SDL_HINT_DEFAULT);
     // The end signals are ours (SDL would take SIGTERM and SIGINT only, and
     // wake no wait of ours for them): each becomes a quit event all the same.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CatchEndSignals();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+    // Nothing to ask for without a display's name (and the Wayland library
+    // would print a complaint of its own about the environment).
+    if (!Set(std::getenv("DISPLAY")) && !Set(std::getenv("WAYLAND_DISPLAY"))) throw NoDisplay();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay();
     // Without a display SDL falls back to drawing nowhere; a game nobody can
     // see would still hold the one-copy lock, so that is an error here.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy") {
       SDL_Quit();
-      throw NoDisplay("");
+      throw NoDisplay();
     }
     if (driver == "x11") {
       SurviveXErrors();
