@@ -40,7 +40,7 @@ void ReadSettings(TStream& stream, TSettingsTarget& target) {
   TValueReader reader(stream);
   reader.ExpectListBegin();
   reader.GetString();
-  target.PlayerName = reader.GetString();
+  target.PlayerName = reader.GetString(target.PlayerNameMax);
   reader.ExpectListEnd();
 
   reader.ExpectListBegin();

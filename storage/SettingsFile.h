@@ -1,6 +1,7 @@
 #pragma once
 // The settings file plumbo.cfg beside the executable: player name, keys, score
 // table and window position, in four blocks of the value encoding.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,9 @@ struct TSettingsTarget {
   THighScore& HighScore;
   std::function<void(std::int32_t)> SetTop;
   std::function<void(std::int32_t)> SetLeft;
+  // The longest player name kept; the rest of a longer one is stepped over
+  // unread (the name prompt holds no more).
+  std::size_t PlayerNameMax = std::string::npos;
 };
 
 // What writing stores.

@@ -202,6 +202,54 @@ INSTANTIATE_TEST_SUITE_P(Settings, FailureWhileLoading,
                                                        "the disk is on fire", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a player name of two gigabytes ----
+
+// The name's string claims, and holds, 0x7FFFFFF0 bytes (a sparse file, so
+// the test takes no room): the first twelve are the name, the rest is sought
+// over without being read or held, and everything behind it reads as usual.
+TEST_F(HostileFile, PlayerNameOfTwoGigabytesIsReadOnlyAsFarAsItIsKept) {
+  const TKeyBindings keys{65, 87, 7, 68, 83, 13};
+  const std::string head = "ABCDEFGHIJKLMNOP";
+  const Bytes whole = FileOf(head, keys, 9);
+  const std::size_t nameAt = 12;  // list begin, "[players]"
+  ASSERT_EQ(Bytes(whole.begin() + nameAt, whole.begin() + nameAt + 2), B({6, int(head.size())}));
+  const std::uint32_t claimed = 0x7FFFFFF0;
+  const Bytes start = Bytes(whole.begin(), whole.begin() + nameAt) + B({0x0C, 0xF0, 0xFF, 0xFF, 0x7F}) + Text(head);
+  const Bytes rest(whole.begin() + nameAt + 2 + head.size(), whole.end());
+  {
+    const int fd = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, start.data(), start.size(), 0), ssize_t(start.size()));
+    const off_t restAt = off_t(nameAt + 5 + claimed);
+    ASSERT_EQ(::pwrite(fd, rest.data(), rest.size(), restAt), ssize_t(rest.size()));
+    ::close(fd);
+  }
+  // Reading the name through would take half a million reads.
+  int reads = 0;
+  files.OnRead = [&](int n) {
+    reads = n;
+    if (n > 100) throw std::runtime_error("the name is being read through");
+  };
+  TSettingsFile f(Path(), files);
+  auto t = state.Target();
+  t.PlayerNameMax = 12;
+  std::string error = "none";
+  try {
+    f.Load(t);
+    error = "";
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(state.name, "ABCDEFGHIJKL");
+  EXPECT_EQ(state.keys, keys);
+  EXPECT_EQ(state.table.Count(), 10);
+  EXPECT_EQ(state.top, 5);
+  EXPECT_EQ(state.left, 9);
+  EXPECT_LE(reads, 4);
+  EXPECT_EQ(fs::file_size(Path()), nameAt + 5 + claimed + rest.size());
+}
+
 // ---- keeping aside, on file systems with and without hard links ----
 
 struct FileSystemCase {

@@ -230,12 +230,12 @@ void TfmMainPlumbo::LoadSettings() {
                            placed = true;
                            SetBounds(near(left), Top(), Width(), Height());
                          }};
-  // However far the reading got: the name goes back into the name prompt, which
-  // holds no more than this (a longer one, edited by hand, would only make the
-  // prompt crawl), and a stored position leaves the whole window on the screen
-  // it opens on (saved on a bigger monitor, or edited by hand).
+  // The name goes back into the name prompt, which holds no more than this: a
+  // longer one (edited by hand) is not even read beyond it.
+  target.PlayerNameMax = std::size_t(PromptMaxLength);
+  // However far the reading got, a stored position leaves the whole window on
+  // the screen it opens on (saved on a bigger monitor, or edited by hand).
   const auto settle = [&] {
-    if (FPlayerName.size() > std::size_t(PromptMaxLength)) FPlayerName.resize(std::size_t(PromptMaxLength));
     if (!placed) return;
     const TPoint p = OnScreen(BoundsRect(), Application->Screens());
     SetBounds(p.X, p.Y, Width(), Height());
