@@ -19,5 +19,12 @@ std::string GetExePath() {
 std::string ExecutableVersion() { return PLUMBO_VERSION; }
 
 void ConsoleError(const std::string& message) {
-  std::fprintf(stderr, "plumbo: %s\n", Cp1252ToUtf8(message).c_str());
+  // A message of several lines (CR between them, as the dialogs take them)
+  // gives as many lines here, each marked as the game's.
+  std::string lines;
+  std::size_t start = 0;
+  for (std::size_t cr; (cr = message.find('\r', start)) != std::string::npos; start = cr + 1)
+    lines += "plumbo: " + message.substr(start, cr - start) + "\n";
+  lines += "plumbo: " + message.substr(start) + "\n";
+  std::fputs(Cp1252ToUtf8(lines).c_str(), stderr);
 }

@@ -7,5 +7,6 @@ std::string GetExePath();
 std::string ExecutableVersion();
 
 // Writes "plumbo: <message>" to standard error, for what cannot be shown in a
-// window. Messages are the game's Western text; the terminal's is UTF-8.
+// window, a line of its own for each line of the message (CR-separated).
+// Messages are the game's Western text; the terminal's is UTF-8.
 void ConsoleError(const std::string& message);

@@ -149,7 +149,10 @@ TEST_F(EndingTest, SaveFailureAtAQuitFromOutsideShowsNoDialogAndEndsWithOne) {
   const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(h.Finished()) << "still open: " << DialogCaption();
   EXPECT_EQ(stage.App->ExitCode, 1);
-  EXPECT_NE(err.find("plumbo: Cannot create file " + SettingsFile()), std::string::npos) << err;
+  // Each line of the message a line of its own, the reason after the path.
+  EXPECT_NE(err.find("plumbo: Cannot create file " + SettingsFile() + "\nplumbo: Not saved: Is a directory.\n"),
+            std::string::npos)
+      << err;
   EXPECT_TRUE(std::filesystem::is_directory(SettingsFile()));
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/MessageDlg.h"
 #include "dialogs/PromptMsg.h"
 #include "platform/Codepage.h"
+#include "window/DialogText.h"
 #include "window/MainPlumbo.h"
 
 namespace {
@@ -14,27 +15,6 @@ const char* const Credits =
     "Made by the Plumbo team\r"
     "Built on SDL2 and fontconfig\r"
     "Settings file:";
-
-// The dialog breaks lines only at spaces, so a long path would widen it: the
-// path is broken after a slash (or, with none, at the width) into lines of 38
-// characters, which keep the dialog within the main window's 446 pixels. An
-// ampersand would mark an accelerator.
-std::string PathLines(const std::string& utf8Path) {
-  const std::size_t width = 38;
-  const std::string path = FileNameToCp1252(utf8Path);
-  std::string lines;
-  std::size_t start = 0;
-  while (path.size() - start > width) {
-    std::size_t end = path.rfind('/', start + width - 1);
-    end = end == std::string::npos || end <= start ? start + width : end + 1;
-    lines.append(path, start, end - start).append("\r");
-    start = end;
-  }
-  lines.append(path, start);
-  std::string shown;
-  for (char c : lines) shown.append(c == '&' ? "&&" : std::string(1, c));
-  return shown;
-}
 }  // namespace
 
 void TfmMainPlumbo::Halted(const std::function<void()>& dialog) {
@@ -72,8 +52,8 @@ void TfmMainPlumbo::pPauseClick(TControl&) {
 }
 
 void TfmMainPlumbo::pAboutClick(TControl&) {
-  const std::string text =
-      std::string(AboutText) + GetExeVersion() + "\r\r" + Credits + "\r" + PathLines(FSettings.Path());
+  const std::string text = FitDialogText(std::string(AboutText) + GetExeVersion() + "\r\r" + Credits + "\r" +
+                                      FileNameToCp1252(FSettings.Path()));
   Halted([&text] { SkinMessageDlg("about", text, mbOK); });
 }
 
@@ -119,7 +99,8 @@ void TfmMainPlumbo::AppException(TControl*, const Exception& e) {
   const bool engine = bool(FEngine);
   const bool paused = engine && FEngine->FPaused;
   if (engine) FEngine->FPaused = true;
-  if (SkinMessageDlg("error", e.Message() + "\rDo you want to terminate the application?", mbOKCancel) == mrOk)
+  const std::string text = FitDialogText(e.Message() + "\rDo you want to terminate the application?");
+  if (SkinMessageDlg("error", text, mbOKCancel) == mrOk)
     Application->Terminate();
   if (engine) FEngine->FPaused = paused;
   Resume();

@@ -115,8 +115,9 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
     LoadSettings();
   } catch (const Exception& e) {
     // The file could not be read: go on with what was read and the defaults for
-    // the rest. The file is kept aside before the next save.
-    unreadable = e.Message();
+    // the rest. The file is kept aside before the next save, and the report
+    // says where.
+    unreadable = FSettings.UnreadableReport(e.Message());
     FillHighScores();
   }
   // From here on whatever ends the program saves what was read and entered.
