@@ -66,6 +66,7 @@ void TfmMainPlumbo::FormCloseQuery(TControl&, bool& canClose) {
   canClose = SkinMessageDlg("confirm", "Really quit?", mbYesNo) == mrYes;
   if (canClose) GameEnded();  // a running game ends as if it were over
   FEngine->FPaused = paused;
+  if (canClose) canClose = SaveAtQuit();
 }
 
 void TfmMainPlumbo::GameEnded() {

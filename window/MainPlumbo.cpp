@@ -131,7 +131,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
 }
 
 void TfmMainPlumbo::FormDestroy(TControl&) {
-  SaveSettings();
+  if (!FQuitSaved) SaveSettings();
   Application->OnLastSave = nullptr;
   FHighScore.reset();
   FEngine.reset();
@@ -252,6 +252,22 @@ void TfmMainPlumbo::LoadSettings() {
 }
 
 void TfmMainPlumbo::SaveSettings() { FSettings.Save({FPlayerName, FKeys, *FHighScore, Top(), Left()}); }
+
+bool TfmMainPlumbo::SaveAtQuit() {
+  try {
+    SaveSettings();
+  } catch (const Exception& e) {
+    // The quit has ended the running game (its score may be in the table):
+    // back in the window it stays over, so a second quit cannot enter it again.
+    if (!FEngine->FGameOver) FEngine->FPaused = FEngine->FGameOver = true;
+    AppException(this, e);  // OK asks for the end
+    // An end asked from outside meanwhile saves once more at the end, as any such end.
+    if (!Application->Terminated() || Application->EndAsked()) return Application->Terminated();
+  }
+  FQuitSaved = true;
+  Application->OnLastSave = nullptr;
+  return true;
+}
 
 void TfmMainPlumbo::LastSave() {
   if (FPromptScore >= 0) {
