@@ -44,6 +44,9 @@ class TPlumbo {
   // command and its dialogs. The rules set the flag themselves at a new game and
   // at the end of one; nothing else of the state is the window's to write.
   void SetPaused(bool paused) { FPaused = paused; }
+  // The player's quit ends a running game as its own end would: nothing moves
+  // any more, and the window does not enter its score a second time.
+  void EndGame() { FPaused = FGameOver = true; }
 
   TNotifyEvent OnChange;    // score, lines or level may have changed
   TNotifyEvent OnGameOver;  // a new piece found no room

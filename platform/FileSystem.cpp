@@ -34,6 +34,8 @@ TFileInfo TFileSystem::Info(const std::string& path, bool followLinks) {
   info.Mode = st.st_mode & 0777;
   info.Owner = st.st_uid;
   info.Group = st.st_gid;
+  info.Device = st.st_dev;
+  info.Inode = st.st_ino;
   return info;
 }
 

@@ -22,6 +22,12 @@ struct TFileInfo {
   std::error_code Error;   // why Kind is fkNone
   std::uint32_t Mode = 0;  // the permission bits, 0777
   std::uint32_t Owner = 0, Group = 0;
+  std::uint64_t Device = 0, Inode = 0;  // which file it is, whatever its names
+
+  bool SameFileAs(const TFileInfo& other) const {
+    return Kind != TFileKind::fkNone && other.Kind != TFileKind::fkNone && Device == other.Device &&
+           Inode == other.Inode;
+  }
 };
 
 class TFileSystem {

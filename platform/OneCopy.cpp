@@ -45,6 +45,61 @@ int MsUntil(std::chrono::steady_clock::time_point t) {
   return left.count() > 0 ? int(left.count()) : 0;
 }
 
+// A lock file: a regular file of ours, never followed through a link and never
+// waited on. -1 with errno set when it cannot be.
+int OpenLock(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+    errno = EINVAL;
+  }
+  return fd;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// What a lock file records of the copy that holds it.
+struct TOwner {
+  int Pid = 0;
+  std::string Display;
+  std::string Socket;  // its channel; "" when unknown or it has none
+};
+
+TOwner ReadOwner(int lock) {
+  TOwner owner;
+  char text[1024] = "";
+  const ssize_t n = ::pread(lock, text, sizeof text - 1, 0);
+  if (n <= 0) return owner;
+  text[n] = 0;
+  owner.Pid = std::atoi(text);
+  const char* line2 = std::strchr(text, '\n');
+  if (!line2) return owner;
+  ++line2;
+  owner.Display.assign(line2, std::strcspn(line2, "\n"));
+  const char* line3 = std::strchr(line2, '\n');
+  if (!line3) return owner;
+  ++line3;
+  const char* end = std::strchr(line3, '\n');
+  // Only a whole line counts: a record being written may be cut short.
+  if (end) owner.Socket.assign(line3, end);
+  return owner;
+}
+
+// A recorded channel is used only where only this user could have made it: a
+// socket of our name in a folder private to this user.
+bool Trusted(const std::string& socket) {
+  const std::size_t slash = socket.rfind('/');
+  if (socket.empty() || socket[0] != '/' || slash == std::string::npos || socket.size() > SocketPathMax) return false;
+  const std::string dir = slash == 0 ? "/" : socket.substr(0, slash);
+  return socket.substr(slash + 1) == std::string(InstanceName) + ".sock" && WhyNotPrivate(dir).empty();
+}
+
 sockaddr_un SocketAddress(const std::string& path) {
   sockaddr_un a{};
   a.sun_family = AF_UNIX;
@@ -54,20 +109,47 @@ sockaddr_un SocketAddress(const std::string& path) {
 }
 }  // namespace
 
-TInstancePlace ChooseInstancePlace(const char* runtimeDir, const char* cacheHome, const char* home) {
+// The folder under the password database's home, made private where missing
+// (the home itself never is). "" when there is no such home, or it is `chosen`
+// itself; why one that exists cannot be used goes to `problem`.
+std::string HomeInstanceDir(const char* passwdHome, const std::string& chosen, std::string& problem) {
+  if (!passwdHome || passwdHome[0] != '/') return "";
+  std::string home = passwdHome;
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  struct stat st {};
+  if (::stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";  // no home to speak of
+  const std::string cache = home == "/" ? "/.cache" : home + "/.cache";
+  const std::string dir = cache + "/plumbo";
+  const auto refuse = [&](const std::string& why) {
+    problem += (problem.empty() ? "" : "; ") + std::string("the one-copy lock in the home folder is not used: ") + why;
+    return std::string();
+  };
+  for (const std::string& d : {cache, dir})
+    if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) return refuse(d + ": " + std::strerror(errno));
+  const std::string why = WhyNotPrivate(dir);
+  if (!why.empty()) return refuse(why);
+  return !chosen.empty() && SameFolder(chosen, dir) ? "" : dir;
+}
+
+TInstancePlace ChooseInstancePlace(const char* runtimeDir, const char* cacheHome, const char* home,
+                                   const char* passwdHome) {
   TInstancePlace place;
+  const auto withHome = [&] {
+    place.HomeDir = HomeInstanceDir(passwdHome, place.Dir, place.Problem);
+    return place;
+  };
   if (Set(runtimeDir)) {
     const std::string why = WhyNotPrivate(runtimeDir);
     if (why.empty()) {
       place.Dir = runtimeDir;
-      return place;
+      return withHome();
     }
     place.Problem = "XDG_RUNTIME_DIR is not used: " + why;
   }
   const std::string cache = UserCacheDir(cacheHome, home);
   const auto refuse = [&](const std::string& why) {
     place.Problem += (place.Problem.empty() ? "" : "; ") + why;
-    return place;
+    return withHome();
   };
   if (cache.empty()) return refuse("no home folder to keep the one-copy lock in");
   const std::string dir = cache == "/" ? "/plumbo" : cache + "/plumbo";
@@ -79,24 +161,29 @@ TInstancePlace ChooseInstancePlace(const char* runtimeDir, const char* cacheHome
   if (!why.empty()) return refuse(why);
   place.Dir = dir;
   if (!place.Problem.empty()) place.Problem += "; the one-copy lock is kept in " + dir;
-  return place;
+  return withHome();
 }
 
 TInstanceGuard::TInstanceGuard()
-    : TInstanceGuard(
-          ChooseInstancePlace(std::getenv("XDG_RUNTIME_DIR"), std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"))) {}
+    : TInstanceGuard(ChooseInstancePlace(std::getenv("XDG_RUNTIME_DIR"), std::getenv("XDG_CACHE_HOME"),
+                                         std::getenv("HOME"), PasswdHomeDir().c_str())) {}
 
 TInstanceGuard::TInstanceGuard(TInstancePlace place) : FPlace(std::move(place)) {
   // A socket path cut short would name another file: no rule rather than that.
   if (!FPlace.Dir.empty() && SocketPath(FPlace.Dir).size() > SocketPathMax) {
-    FPlace.Problem += (FPlace.Problem.empty() ? "" : "; ") + FPlace.Dir + " is too long a path for the one-copy socket";
+    AddProblem(FPlace.Dir + " is too long a path for the one-copy socket");
     FPlace.Dir.clear();
   }
 }
 
 TInstanceGuard::~TInstanceGuard() {
   if (FListen >= 0) ::close(FListen);
+  if (FHomeLock >= 0) ::close(FHomeLock);
   if (FLock >= 0) ::close(FLock);
+}
+
+void TInstanceGuard::AddProblem(const std::string& problem) {
+  FPlace.Problem += (FPlace.Problem.empty() ? "" : "; ") + problem;
 }
 
 std::string TInstanceGuard::PathOf(const char* ext) const { return FPlace.Dir + "/" + InstanceName + ext; }
@@ -107,40 +194,66 @@ bool TInstanceGuard::Acquire() {
     return true;
   }
   const std::string path = PathOf(".lock");
-  FLock = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-  struct stat st {};
-  if (FLock >= 0 && (::fstat(FLock, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(FLock);
-    FLock = -1;
-    errno = EINVAL;
-  }
+  FLock = OpenLock(path);
   if (FLock < 0) {
-    FPlace.Problem += (FPlace.Problem.empty() ? "" : "; ") + path + ": " + std::strerror(errno) +
-                      "; this copy runs without the one-copy rule";
+    AddProblem(path + ": " + std::strerror(errno) + "; this copy runs without the one-copy rule");
     return true;
+  }
+  if (!FPlace.HomeDir.empty()) {
+    const std::string home = FPlace.HomeDir + "/" + InstanceName + ".lock";
+    FHomeLock = OpenLock(home);
+    if (FHomeLock < 0) AddProblem(home + ": " + std::strerror(errno) + "; the one-copy lock in the home folder is not used");
   }
   return TryLock();
 }
 
 bool TInstanceGuard::TryLock() {
-  if (::flock(FLock, LOCK_EX | LOCK_NB) != 0) return false;
-  // Who holds it, for the message of a later copy.
-  const char* display = std::getenv("DISPLAY");
-  const std::string owner = std::to_string(::getpid()) + "\n" + (display ? display : "") + "\n";
-  if (::ftruncate(FLock, 0) == 0) (void)!::pwrite(FLock, owner.data(), owner.size(), 0);
+  // Both locks or none: one held elsewhere makes this a later copy, which
+  // keeps neither, so it never stands in the way of a copy of its own kind.
+  if (::flock(FLock, LOCK_EX | LOCK_NB) != 0) {
+    FHeld = FLock;
+    return false;
+  }
+  if (FHomeLock >= 0 && ::flock(FHomeLock, LOCK_EX | LOCK_NB) != 0) {
+    ::flock(FLock, LOCK_UN);
+    FHeld = FHomeLock;
+    return false;
+  }
+  FHeld = -1;
+  // What an older record says is no longer true.
+  for (int lock : {FLock, FHomeLock})
+    if (lock >= 0) (void)!::ftruncate(lock, 0);
   Listen();
+  for (int lock : {FLock, FHomeLock})
+    if (lock >= 0) Record(lock);
   return true;
 }
 
+// Who holds the lock, for the message of a later copy, and where it listens.
+void TInstanceGuard::Record(int lock) const {
+  const char* display = std::getenv("DISPLAY");
+  const std::string owner = std::to_string(::getpid()) + "\n" + (display ? display : "") + "\n" +
+                            (FListen >= 0 ? PathOf(".sock") : "") + "\n";
+  if (::ftruncate(lock, 0) == 0) (void)!::pwrite(lock, owner.data(), owner.size(), 0);
+}
+
 void TInstanceGuard::Listen() {
-  // Holding the lock, the socket name is ours: a stale one is from a copy that died.
+  // Holding the lock, the socket name is ours: a stale one is from a copy that
+  // died. So is an empty folder there; anything else in the way is reported.
   const std::string sock = PathOf(".sock");
-  ::unlink(sock.c_str());
+  if (::unlink(sock.c_str()) != 0 && (errno == EISDIR || errno == EPERM)) ::rmdir(sock.c_str());
+  struct stat st {};
+  if (::lstat(sock.c_str(), &st) == 0) {
+    AddProblem(sock + (S_ISDIR(st.st_mode) ? " is a folder" : " cannot be removed") +
+               "; a copy started later cannot bring this one to the front");
+    return;
+  }
   FListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   const sockaddr_un a = SocketAddress(sock);
-  if (FListen >= 0 && (::bind(FListen, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
-                       ::listen(FListen, 4) != 0)) {
-    ::close(FListen);
+  if (FListen < 0 || ::bind(FListen, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(FListen, 4) != 0) {
+    AddProblem(sock + ": " + std::strerror(errno) + "; a copy started later cannot bring this one to the front");
+    if (FListen >= 0) ::close(FListen);
     FListen = -1;
   }
 }
@@ -149,24 +262,25 @@ TRestoreAnswer TInstanceGuard::SendRestoreRequest() {
   TRestoreAnswer answer;
   if (FLock < 0) return answer;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RestoreWaitMs);
-  const sockaddr_un a = SocketAddress(PathOf(".sock"));
   for (;;) {
-    char owner[256] = "";
-    const ssize_t n = ::pread(FLock, owner, sizeof owner - 1, 0);
-    if (n > 0) {
-      owner[n] = 0;
-      answer.Pid = std::atoi(owner);
-      const char* line2 = std::strchr(owner, '\n');
-      answer.Display = line2 ? std::string(line2 + 1, std::strcspn(line2 + 1, "\n")) : "";
-    }
     if (TryLock()) {
       answer.Kind = TRestoreAnswer::NowFirst;
       return answer;
     }
+    // The copy that holds the lock found held: its channel as it recorded it,
+    // else the one beside the lock.
+    const TOwner owner = ReadOwner(FHeld);
+    if (owner.Pid > 0) {
+      answer.Pid = owner.Pid;
+      answer.Display = owner.Display;
+    }
     if (MsUntil(deadline) == 0) return answer;
+    const std::string sock =
+        Trusted(owner.Socket) ? owner.Socket : FHeld == FLock ? PathOf(".sock") : std::string();
     // Never blocks: a first copy that is stopped with its queue full refuses at
     // once (EAGAIN), one that is starting or ending has no socket yet or any more.
-    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int s = sock.empty() ? -1 : ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const sockaddr_un a = SocketAddress(sock);
     if (s >= 0 && ::connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
       // The connection is the request: the first copy, woken by it, may have
       // answered and closed before this byte goes out (the send then fails),

@@ -5,16 +5,26 @@
 // user controls, so no other user can take the name first and switch the rule
 // off: $XDG_RUNTIME_DIR when it is private, else $XDG_CACHE_HOME/plumbo or
 // ~/.cache/plumbo, made with mode 0700.
+//
+// That folder follows the environment, which differs between a desktop and an
+// ssh, su or cron shell of the same user. So the first copy also holds a lock in
+// a folder that follows the password database's home alone (<home>/.cache/plumbo,
+// private like the other): a copy that finds either lock held is a later copy,
+// and finds the first copy's channel through what the held lock file records.
 #include <string>
 
-// The folder for the lock and the channel, from the environment's values (null
-// or "" for unset). Dir is "" when no folder will do; Problem then says why,
-// and also says why a set XDG_RUNTIME_DIR was passed over.
+// The folders for the locks and the channel, from the environment's values
+// (null or "" for unset) and the password database's home. Dir is "" when no
+// folder will do; Problem then says why, and also says why a set
+// XDG_RUNTIME_DIR or the home's folder was passed over. HomeDir is the home's
+// folder, "" when it is Dir itself or cannot be used (no home: nobody's).
 struct TInstancePlace {
   std::string Dir;
-  std::string Problem;
+  std::string Problem = {};
+  std::string HomeDir = {};
 };
-TInstancePlace ChooseInstancePlace(const char* runtimeDir, const char* cacheHome, const char* home);
+TInstancePlace ChooseInstancePlace(const char* runtimeDir, const char* cacheHome, const char* home,
+                                   const char* passwdHome);
 
 // What a second copy learned of the first.
 struct TRestoreAnswer {
@@ -38,6 +48,8 @@ class TInstanceGuard {
 
   const TInstancePlace& Place() const { return FPlace; }
   // True for the first copy. Any failure to set up the lock counts as first.
+  // Problems on the way (a lock that cannot be used, a channel that cannot be
+  // opened) are added to Place().Problem.
   bool Acquire();
   // Second copy: sends the restore request and waits for the answer, at most
   // RestoreWaitMs in all and never blocked by a first copy that does not read.
@@ -56,9 +68,13 @@ class TInstanceGuard {
  private:
   bool TryLock();
   void Listen();
+  void Record(int lock) const;
+  void AddProblem(const std::string& problem);
   std::string PathOf(const char* ext) const;
 
   TInstancePlace FPlace;
-  int FLock = -1;
+  int FLock = -1;      // in Dir
+  int FHomeLock = -1;  // in HomeDir
+  int FHeld = -1;      // a later copy: the lock another copy holds
   int FListen = -1;
 };

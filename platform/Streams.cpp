@@ -82,6 +82,7 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
   while (done < count) {
     const ssize_t n = ::write(FHandle, static_cast<const char*>(buffer) + done, std::size_t(count - done));
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FWriteFailure = LastError();
     if (n <= 0) break;
     done += n;
   }

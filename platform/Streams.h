@@ -43,6 +43,9 @@ class TFile : public TStream {
   virtual std::error_code Adopt(std::uint32_t owner, std::uint32_t group, std::uint32_t mode) = 0;
   // Closes the file; a failure here can be the last word on a delayed write.
   virtual std::error_code Close() = 0;
+  // Why the last write fell short (a full disk, say); empty when none did or
+  // the system gave no reason.
+  virtual std::error_code WriteFailure() const = 0;
 };
 
 enum class TFileMode {
@@ -69,9 +72,11 @@ class TFileStream : public TFile {
   std::error_code Sync() override;
   std::error_code Adopt(std::uint32_t owner, std::uint32_t group, std::uint32_t mode) override;
   std::error_code Close() override;
+  std::error_code WriteFailure() const override { return FWriteFailure; }
 
  private:
   int FHandle = -1;
+  std::error_code FWriteFailure;
 };
 
 std::string ExtractFileDir(const std::string& path);

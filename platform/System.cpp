@@ -1,7 +1,9 @@
 #include "platform/System.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/Codepage.h"
@@ -9,6 +11,18 @@
 #ifndef PLUMBO_VERSION
 #define PLUMBO_VERSION ""
 #endif
+
+void OpenStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number: this one, as those below it are open by now.
+    const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
 
 std::string GetExePath() {
   char buf[4096];
@@ -19,5 +33,12 @@ std::string GetExePath() {
 std::string ExecutableVersion() { return PLUMBO_VERSION; }
 
 void ConsoleError(const std::string& message) {
-  std::fprintf(stderr, "plumbo: %s\n", Cp1252ToUtf8(message).c_str());
+  // A message of several lines (CR between them, as the dialogs take them)
+  // gives as many lines here, each marked as the game's.
+  std::string lines;
+  std::size_t start = 0;
+  for (std::size_t cr; (cr = message.find('\r', start)) != std::string::npos; start = cr + 1)
+    lines += "plumbo: " + message.substr(start, cr - start) + "\n";
+  lines += "plumbo: " + message.substr(start) + "\n";
+  std::fputs(Cp1252ToUtf8(lines).c_str(), stderr);
 }

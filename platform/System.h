@@ -2,10 +2,17 @@
 // What the game asks of the operating system: its own path and version.
 #include <string>
 
+// Opens /dev/null on any of standard input, output and error that is closed.
+// A launcher may start the game so; the next file the game opens (a lock, its
+// signal pipe) would take that number, and a message meant for standard error
+// would land in it. Call first thing.
+void OpenStandardStreams();
+
 std::string GetExePath();
 // The version the build stamped into the executable ("" when it has none).
 std::string ExecutableVersion();
 
 // Writes "plumbo: <message>" to standard error, for what cannot be shown in a
-// window. Messages are the game's Western text; the terminal's is UTF-8.
+// window, a line of its own for each line of the message (CR-separated).
+// Messages are the game's Western text; the terminal's is UTF-8.
 void ConsoleError(const std::string& message);

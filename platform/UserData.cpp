@@ -55,6 +55,8 @@ std::string UserCacheDir(const char* xdgCacheHome, const char* home) {
   return XdgBaseDir(xdgCacheHome, home, PasswdHome, ".cache");
 }
 
+std::string PasswdHomeDir() { return PasswdHome(); }
+
 bool ForceDirectories(const std::string& dir) {
   struct stat st {};
   if (::stat(dir.c_str(), &st) == 0) {

@@ -16,6 +16,9 @@ std::string UserDataDir();
 // The player's cache folder by the same rules: $XDG_CACHE_HOME, else ~/.cache,
 // with the home from HOME or else the password database ("" without a home).
 std::string UserCacheDir(const char* xdgCacheHome, const char* home);
+// This user's home folder as the password database has it ("" for none): the
+// same for every process of the user, whatever its environment.
+std::string PasswdHomeDir();
 
 // Makes dir and every missing folder above it, each new one with mode 0700
 // (existing ones are left as they are). True when dir is a folder afterwards;

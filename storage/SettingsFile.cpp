@@ -40,7 +40,7 @@ void ReadSettings(TStream& stream, TSettingsTarget& target) {
   TValueReader reader(stream);
   reader.ExpectListBegin();
   reader.GetString();
-  target.PlayerName = reader.GetString();
+  target.PlayerName = reader.GetString(target.PlayerNameMax);
   reader.ExpectListEnd();
 
   reader.ExpectListBegin();
@@ -145,7 +145,18 @@ void TSettingsFile::Load(TSettingsTarget& target) {
   }
 }
 
-void TSettingsFile::CannotCreate() const { throw EFCreateError("Cannot create file " + FileNameToCp1252(FPath)); }
+std::string TSettingsFile::Shown() const { return FileNameToCp1252(FPath); }
+
+void TSettingsFile::Refuse(const std::string& reason) const {
+  throw EFCreateError("Cannot create file " + Shown() + "\rNot saved: " + reason + ".");
+}
+
+void TSettingsFile::Refuse(const std::error_code& reason) const { Refuse(reason.message()); }
+
+void TSettingsFile::WriteFailed(const std::error_code& reason) const {
+  throw EWriteError("Stream write error\r" + Shown() + " not saved: " +
+                    (reason ? reason.message() : std::string("the disk took less than it was given")) + ".");
+}
 
 // The file a save replaces: the settings path, or the file its links lead to.
 std::string TSettingsFile::Destination() {
@@ -154,18 +165,41 @@ std::string TSettingsFile::Destination() {
     std::string to;
     const std::error_code e = FFiles.ReadLink(file, to);
     if (e == std::errc::invalid_argument || e == std::errc::no_such_file_or_directory) return file;
-    if (e || to.empty()) CannotCreate();
+    if (e) Refuse(e);
+    if (to.empty()) Refuse(FileNameToCp1252(file) + " is an empty link");
     file = to.front() == '/' ? to : JoinPath(ExtractFileDir(file), to);
   }
-  CannotCreate();
+  Refuse(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+}
+
+// Why a save may not replace `file` (as Info gave it), "" when it may.
+std::string TSettingsFile::WhyNotReplaced(const std::string& file, const TFileInfo& old) {
+  const bool exists = old.Kind != TFileKind::fkNone;
+  if (!exists && old.Error != std::errc::no_such_file_or_directory) return old.Error.message();
+  if (old.Kind == TFileKind::fkDirectory) return std::make_error_code(std::errc::is_a_directory).message();
+  // Through a link only a regular file is replaced: never a device or a pipe elsewhere.
+  if (file != FPath && exists && old.Kind != TFileKind::fkFile)
+    return "the link leads to " + FileNameToCp1252(file) + ", which is not a regular file";
+  // Read-only: the owner's write bit is the read-only attribute, and it holds
+  // for root too; beyond it, the system's own rules for this user.
+  if (old.Kind == TFileKind::fkFile && !(old.Mode & 0200)) return "the file is read-only";
+  if (old.Kind == TFileKind::fkFile && !FFiles.MayWrite(file))
+    return std::make_error_code(std::errc::permission_denied).message();
+  return "";
+}
+
+std::string TSettingsFile::AsideName(const std::string& file, int i) {
+  return i == 0 ? file + ".unreadable" : file + ".unreadable." + std::to_string(i);
 }
 
 void TSettingsFile::KeepAside(const std::string& file) {
   bool links = true, noReplace = true;
+  const TFileInfo self = FFiles.Info(file, false);
+  std::string name;
+  std::error_code e;
   for (int i = 0; i < MaxNames; ++i) {
-    std::string name = file + ".unreadable";
-    if (i > 0) name.append(".").append(std::to_string(i));
-    std::error_code e = std::make_error_code(std::errc::not_supported);
+    name = AsideName(file, i);
+    e = std::make_error_code(std::errc::not_supported);
     if (links) {
       e = FFiles.Link(file, name);
       // No second names here (FAT, some network shares, another user's file
@@ -185,13 +219,16 @@ void TSettingsFile::KeepAside(const std::string& file) {
       else
         e = FFiles.Rename(file, name, true);
     }
+    // A name it already has: kept by an earlier save that then failed.
+    if (e == std::errc::file_exists && self.SameFileAs(FFiles.Info(name, false))) e.clear();
     if (!e) {
       FKeptAside = name;
       return;
     }
     if (e != std::errc::file_exists) break;
   }
-  CannotCreate();
+  if (e == std::errc::file_exists) Refuse("no free name to keep the unreadable file aside");
+  Refuse("the unreadable file cannot be kept as " + FileNameToCp1252(name) + ": " + e.message());
 }
 
 // The new file beside `file`. A leftover of an earlier save (a file, a link, a
@@ -205,42 +242,73 @@ std::unique_ptr<TFile> TSettingsFile::CreateTemporary(const std::string& file, s
       std::error_code e;
       std::unique_ptr<TFile> out = FFiles.CreateNew(temp, e);
       if (out) return out;
-      if (e != std::errc::file_exists) CannotCreate();
+      if (e != std::errc::file_exists) Refuse(e);
       if (attempt > 0 || FFiles.Info(temp, false).Kind == TFileKind::fkDirectory || FFiles.Remove(temp)) break;
     }
   }
-  CannotCreate();
+  Refuse("no free name for the new file beside it");
 }
 
 void TSettingsFile::Save(const TSettingsSource& source) {
   const std::string file = Destination();
   const TFileInfo old = FFiles.Info(file, false);
   const bool exists = old.Kind != TFileKind::fkNone;
-  if (!exists && old.Error != std::errc::no_such_file_or_directory) CannotCreate();
-  if (old.Kind == TFileKind::fkDirectory) CannotCreate();
-  // Through a link only a regular file is replaced: never a device or a pipe elsewhere.
-  if (file != FPath && exists && old.Kind != TFileKind::fkFile) CannotCreate();
-  // Read-only: the owner's write bit is the read-only attribute, and it holds
-  // for root too; beyond it, the system's own rules for this user.
-  if (old.Kind == TFileKind::fkFile && (!(old.Mode & 0200) || !FFiles.MayWrite(file))) CannotCreate();
+  if (const std::string why = WhyNotReplaced(file, old); !why.empty()) Refuse(why);
   if (FUnreadable && exists) KeepAside(file);
-  FUnreadable = false;
 
   std::string temp;
   const std::unique_ptr<TFile> out = CreateTemporary(file, temp);
   try {
     // The old file's permissions, always readable and writable by its owner:
     // a file the game could not read back would be kept aside at every start.
-    if (old.Kind == TFileKind::fkFile && out->Adopt(old.Owner, old.Group, old.Mode | 0600)) CannotCreate();
-    WriteSettings(*out, source);
-    if (out->Sync() || out->Close()) throw EWriteError("Stream write error");
-    if (FFiles.Rename(temp, file, true)) CannotCreate();
+    if (old.Kind == TFileKind::fkFile)
+      if (const std::error_code e = out->Adopt(old.Owner, old.Group, old.Mode | 0600))
+        Refuse("the new file cannot take the old one's permissions: " + e.message());
+    try {
+      WriteSettings(*out, source);
+    } catch (const EWriteError&) {
+      WriteFailed(out->WriteFailure());
+    }
+    if (const std::error_code e = out->Sync()) WriteFailed(e);
+    if (const std::error_code e = out->Close()) WriteFailed(e);
+    if (const std::error_code e = FFiles.Rename(temp, file, true)) Refuse(e);
   } catch (...) {
     out->Close();
     FFiles.Remove(temp);
     throw;
   }
+  // Kept aside and replaced: a later save has nothing more to keep.
+  FUnreadable = false;
   // The new name on disk too; the file is in place already, so a failure here
   // has nothing left to undo.
   FFiles.SyncDirectory(ExtractFileDir(file));
+}
+
+std::string TSettingsFile::UnreadableReport(const std::string& message) {
+  const std::string shown = Shown();
+  std::string file = FPath;
+  std::string why;
+  try {
+    file = Destination();
+    why = WhyNotReplaced(file, FFiles.Info(file, false));
+  } catch (const EFCreateError&) {
+    why = "it cannot be replaced";
+  }
+  // The message may name the file already; otherwise the report does.
+  const bool named = message.find(shown) != std::string::npos;
+  if (!why.empty())
+    return message + "\r" + (named ? "It" : shown + " cannot be read and") + " will not be replaced: " + why + ".";
+  // The name the next save keeps it under, as far as can be seen now.
+  std::string name;
+  const TFileInfo self = FFiles.Info(file, false);
+  for (int i = 0; i < MaxNames && name.empty(); ++i) {
+    const std::string candidate = AsideName(file, i);
+    const TFileInfo there = FFiles.Info(candidate, false);
+    if (there.Error == std::errc::no_such_file_or_directory || self.SameFileAs(there)) name = candidate;
+  }
+  if (name.empty()) name = AsideName(file, 0);
+  // Beside the settings path it is named alone; behind a link, in full.
+  const std::string kept = ExtractFileDir(name) == ExtractFileDir(FPath) ? name.substr(name.rfind('/') + 1) : name;
+  return message + "\r" + (named ? "It" : shown + " cannot be read: it") + " will be kept as " +
+         FileNameToCp1252(kept) + " at the next save.";
 }

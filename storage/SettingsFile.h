@@ -1,6 +1,7 @@
 #pragma once
 // The settings file plumbo.cfg beside the executable: player name, keys, score
 // table and window position, in four blocks of the value encoding.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,9 @@ struct TSettingsTarget {
   THighScore& HighScore;
   std::function<void(std::int32_t)> SetTop;
   std::function<void(std::int32_t)> SetLeft;
+  // The longest player name kept; the rest of a longer one is stepped over
+  // unread (the name prompt holds no more).
+  std::size_t PlayerNameMax = std::string::npos;
 };
 
 // What writing stores.
@@ -67,17 +71,27 @@ class TSettingsFile {
   // Every failure comes as an Exception: running out of memory is EOutOfMemory
   // "Out of memory".
   void Load(TSettingsTarget& target);
-  // Raises EFCreateError "Cannot create file %s" or EWriteError; the old file
-  // stays as it was.
+  // Raises EFCreateError "Cannot create file %s" or EWriteError "Stream write
+  // error", each with a second line that says why (the read-only file, the
+  // full disk); the old file stays as it was.
   void Save(const TSettingsSource& source);
   // The name the unreadable file was kept under at the last save, if any.
   const std::string& KeptAside() const { return FKeptAside; }
+  // The message of a failed Load with a line for the player after it: which
+  // file could not be read (unless the message names it), and the name it will
+  // be kept under at the next save, or why that save will not replace it.
+  std::string UnreadableReport(const std::string& message);
 
  private:
+  std::string Shown() const;
   std::string Destination();
+  std::string WhyNotReplaced(const std::string& file, const TFileInfo& old);
+  static std::string AsideName(const std::string& file, int i);
   void KeepAside(const std::string& file);
   std::unique_ptr<TFile> CreateTemporary(const std::string& file, std::string& temp);
-  [[noreturn]] void CannotCreate() const;
+  [[noreturn]] void Refuse(const std::string& reason) const;
+  [[noreturn]] void Refuse(const std::error_code& reason) const;
+  [[noreturn]] void WriteFailed(const std::error_code& reason) const;
 
   std::string FPath;
   TFileSystem& FFiles;

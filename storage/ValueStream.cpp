@@ -1,5 +1,6 @@
 #include "storage/ValueStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Errors.h"
@@ -144,27 +145,48 @@ std::int32_t TValueReader::GetInteger() {
   }
 }
 
-std::string TValueReader::GetString() {
-  std::uint32_t length;
+std::uint32_t TValueReader::GetStringLength() {
   switch (GetByte()) {
     case vaString:
-      length = GetByte();
-      break;
+      return GetByte();
     case vaLString: {
       std::uint8_t b[4];
       GetBytes(b, 4);
-      length = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-               std::uint32_t(b[3]) << 24;
+      const std::uint32_t length = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                                   std::uint32_t(b[3]) << 24;
       // A length from the file is believed only as far as the file goes.
       if (length & 0x80000000u || std::int64_t(length) > Remaining()) throw EReadError(StreamReadError);
-      break;
+      return length;
     }
     default:
       InvalidValue();
   }
-  std::string text(length, '\0');
-  GetBytes(text.data(), length);
+}
+
+std::string TValueReader::GetString() {
+  std::string text(GetStringLength(), '\0');
+  GetBytes(text.data(), text.size());
   return text;
+}
+
+std::string TValueReader::GetString(std::size_t keep) {
+  const std::uint32_t length = GetStringLength();
+  std::string text(std::min<std::size_t>(length, keep), '\0');
+  GetBytes(text.data(), text.size());
+  SeekOver(std::uint32_t(length - text.size()));
+  return text;
+}
+
+// Steps over bytes the file was found to hold: what the buffer has is passed
+// by, the rest skipped on the stream itself.
+void TValueReader::SeekOver(std::uint32_t count) {
+  const std::size_t buffered = std::min<std::size_t>(count, FFill - FConsumed);
+  FConsumed += buffered;
+  const std::int64_t rest = std::int64_t(count) - std::int64_t(buffered);
+  if (rest == 0) return;
+  const std::int64_t from = FStream.Position();
+  if (FStream.Seek(rest, TSeekOrigin::soCurrent) != from + rest || from + rest > FStream.Size())
+    throw EReadError(StreamReadError);
 }
 
 bool TValueReader::AtListEnd() {

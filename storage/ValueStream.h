@@ -59,6 +59,9 @@ class TValueReader {
 
   std::int32_t GetInteger();
   std::string GetString();
+  // The same value, of which only the first `keep` bytes are kept: the rest is
+  // stepped over without being read, however long the stored string is.
+  std::string GetString(std::size_t keep);
   void ExpectListBegin() { ExpectTag(vaList); }
   void ExpectListEnd() { ExpectTag(vaNull); }
   bool AtListEnd();
@@ -68,6 +71,8 @@ class TValueReader {
   std::uint8_t GetByte();
   void GetBytes(void* data, std::size_t count);
   void SkipBytes(std::size_t count);
+  void SeekOver(std::uint32_t count);
+  std::uint32_t GetStringLength();
   std::int64_t Remaining();
   void ExpectTag(std::uint8_t tag);
   void SkipValue();

@@ -2,6 +2,8 @@
 // (what SIGTERM, SIGINT and SIGHUP become) with or without a dialog open, and
 // the last save when the display goes away. And where a stored window position
 // puts the window.
+#include <sys/stat.h>
+
 #include <climits>
 #include <filesystem>
 
@@ -149,7 +151,10 @@ TEST_F(EndingTest, SaveFailureAtAQuitFromOutsideShowsNoDialogAndEndsWithOne) {
   const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(h.Finished()) << "still open: " << DialogCaption();
   EXPECT_EQ(stage.App->ExitCode, 1);
-  EXPECT_NE(err.find("plumbo: Cannot create file " + SettingsFile()), std::string::npos) << err;
+  // Each line of the message a line of its own, the reason after the path.
+  EXPECT_NE(err.find("plumbo: Cannot create file " + SettingsFile() + "\nplumbo: Not saved: Is a directory.\n"),
+            std::string::npos)
+      << err;
   EXPECT_TRUE(std::filesystem::is_directory(SettingsFile()));
 }
 
@@ -164,6 +169,69 @@ TEST_F(EndingTest, SaveFailureAtThePlayersQuitIsStillShown) {
   h.Key(VK_RETURN);
   ASSERT_TRUE(h.Finished());
   EXPECT_EQ(stage.App->ExitCode, 0);
+}
+
+// The player's quit cannot save (a read-only file here; a full disk alike):
+// Cancel goes back to the game, with the score the quit entered and the game it
+// ended over; once the file can be written, quitting again saves, entering the
+// score once.
+TEST_F(EndingTest, FailedSaveAtThePlayersQuitCancelledGoesBackAndTheNextQuitSaves) {
+  ::chmod(SettingsFile().c_str(), 0444);
+  const Bytes before = ReadAll(SettingsFile());
+  Start({Square});
+  h.Key(VK_F1);
+  TPlumboProbe::SetScore(Engine(), 7777);
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_EQ(DialogCaption(), "Prompt");
+  h.Type("Bo");
+  h.Key(VK_RETURN);
+  ASSERT_EQ(DialogCaption(), "error");
+  EXPECT_EQ(DialogText(), "Cannot create file " + SettingsFile() +
+                              "\rNot saved: the file is read-only.\rDo you want to terminate the application?");
+  h.Key(VK_ESCAPE);
+  ASSERT_FALSE(h.Finished());
+  EXPECT_EQ(DialogCaption(), "");
+  EXPECT_TRUE(Main()->lGameOver.Visible());
+  EXPECT_TRUE(Engine().GameOver());
+  EXPECT_EQ(Main()->FHighScore->Names(3), "CyBo");  // above 7000
+  EXPECT_EQ(ReadAll(SettingsFile()), before);
+  ::chmod(SettingsFile().c_str(), 0644);
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_TRUE(h.Finished()) << "still open: " << DialogCaption();
+  EXPECT_EQ(stage.App->ExitCode, 0);
+  ExpectSaved(ReadBack(SettingsFile()), "CyBo", 7777);
+}
+
+// OK ends without saving: the old file stays as it was, and the end tries no
+// second save (which would show a second report).
+TEST_F(EndingTest, FailedSaveAtThePlayersQuitAnsweredOkEndsWithTheOldFile) {
+  ::chmod(SettingsFile().c_str(), 0444);
+  const Bytes before = ReadAll(SettingsFile());
+  Start();
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_EQ(DialogCaption(), "error");
+  h.Key(VK_RETURN);
+  ASSERT_TRUE(h.Finished()) << "still open: " << DialogCaption();
+  EXPECT_EQ(stage.App->ExitCode, 0);
+  EXPECT_EQ(ReadAll(SettingsFile()), before);
+}
+
+// A quit from outside while the report is open ends as such ends do: one more
+// save, its failure on standard error, exit code 1.
+TEST_F(EndingTest, QuitFromOutsideDuringTheReportOfAFailedQuitSaveTriesOnceMore) {
+  ::chmod(SettingsFile().c_str(), 0444);
+  Start();
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_EQ(DialogCaption(), "error");
+  ::chmod(SettingsFile().c_str(), 0644);
+  QuitFromOutside();
+  ASSERT_TRUE(h.Finished()) << "still open: " << DialogCaption();
+  EXPECT_EQ(stage.App->ExitCode, 0);
+  ExpectSaved(ReadBack(SettingsFile()), "Cy");
 }
 
 // The display goes away (what the X I/O error handler reports): the last save

@@ -440,7 +440,10 @@ TEST_F(GameTest, UnreadableSettingsAreReportedKeptAndTheGameStillRuns) {
   WriteAll(SettingsFile(), {1, 6, 9, '[', 'p'});
   Start();
   ASSERT_EQ(DialogCaption(), "error");
-  EXPECT_EQ(DialogText(), "Stream read error\rDo you want to terminate the application?");
+  // The system's words, then which file and what becomes of it.
+  EXPECT_EQ(DialogText(), "Stream read error\r" + SettingsFile() +
+                              " cannot be read: it will be kept as plumbo.cfg.unreadable at the next save."
+                              "\rDo you want to terminate the application?");
   h.Key(VK_ESCAPE);  // go on
   EXPECT_EQ(Main()->lbHighScores.Items.Count(), 10);
   EXPECT_EQ(Main()->FKeys, TKeyBindings{});

@@ -47,9 +47,13 @@ std::string LongDir(const std::string& base, std::size_t length) {
   return MakeDir(p, 0700);
 }
 
-// The environment a start sees; nullopt is unset.
+// The environment a start sees (nullopt is unset), and the password
+// database's home.
 struct TEnv {
-  std::optional<std::string> runtime, cache, home;
+  TEnv(std::optional<std::string> r, std::optional<std::string> c, std::optional<std::string> h,
+       std::optional<std::string> p = std::nullopt)
+      : runtime(std::move(r)), cache(std::move(c)), home(std::move(h)), passwd(std::move(p)) {}
+  std::optional<std::string> runtime, cache, home, passwd;
 };
 
 struct TPlaceCase {
@@ -57,6 +61,7 @@ struct TPlaceCase {
   std::function<TEnv(const std::string& t)> prepare;  // t: the scratch folder
   std::string want;     // the folder chosen below t ("" for none)
   std::string problem;  // a part of the report ("" for none)
+  std::string homeDir = "";  // the home's folder besides it below t ("" for none)
 };
 
 const char* Value(const std::optional<std::string>& v) { return v ? v->c_str() : nullptr; }
@@ -123,15 +128,46 @@ TEST(InstancePlace, IsAFolderOfThisUserAloneWithRoomForTheSocketName) {
        "", "/home/.cache: Not a directory"},
       {"both too long",
        [&](const std::string& t) { return TEnv{LongDir(t, 120), {}, LongDir(t, 100)}; }, "", "too long"},
+      // The home of the password database, whatever the environment says.
+      {"runtime folder, and the home's folder besides",
+       [](const std::string& t) { return TEnv{MakeDir(t + "/run", 0700), {}, t + "/env", MakeDir(t + "/pw", 0755)}; },
+       "/run", "", "/pw/.cache/plumbo"},
+      {"XDG_CACHE_HOME elsewhere, and the home's folder besides",
+       [](const std::string& t) {
+         return TEnv{{}, MakeDir(t + "/cache", 0700), t + "/pw", MakeDir(t + "/pw", 0755)};
+       },
+       "/cache/plumbo", "", "/pw/.cache/plumbo"},
+      {"the cache folder is the home's folder: one lock",
+       [](const std::string& t) { return TEnv{{}, {}, t + "/pw", MakeDir(t + "/pw", 0755)}; },
+       "/pw/.cache/plumbo", "", ""},
+      {"HOME is a link to the password home: still one folder",
+       [](const std::string& t) {
+         fs::create_directory_symlink(MakeDir(t + "/pw", 0755), t + "/env");
+         return TEnv{{}, {}, t + "/env", t + "/pw"};
+       },
+       "/env/.cache/plumbo", "", ""},
+      {"no password home (nobody's /nonexistent): nothing to say",
+       [](const std::string& t) { return TEnv{MakeDir(t + "/run", 0700), {}, {}, t + "/nonexistent"}; }, "/run", "",
+       ""},
+      {"relative password home", [](const std::string& t) { return TEnv{MakeDir(t + "/run", 0700), {}, {}, "pw"}; },
+       "/run", "", ""},
+      {"the home's folder open to everyone is not used, and said",
+       [](const std::string& t) {
+         MakeDir(t + "/pw/.cache/plumbo", 0777);
+         return TEnv{MakeDir(t + "/run", 0700), {}, {}, t + "/pw"};
+       },
+       "/run", "the one-copy lock in the home folder is not used", ""},
   };
   for (const TPlaceCase& c : cases) {
     SCOPED_TRACE(c.name);
     TTempDir scratch;
     const std::string t = scratch.Path();
     const TEnv env = c.prepare(t);
-    const TInstancePlace p = ChooseInstancePlace(Value(env.runtime), Value(env.cache), Value(env.home));
+    const TInstancePlace p =
+        ChooseInstancePlace(Value(env.runtime), Value(env.cache), Value(env.home), Value(env.passwd));
     const std::string want = c.want == "LONG" ? *env.runtime : c.want.empty() ? "" : t + c.want;
     EXPECT_EQ(p.Dir, want);
+    EXPECT_EQ(p.HomeDir, c.homeDir.empty() ? "" : t + c.homeDir);
     if (c.problem.empty())
       EXPECT_EQ(p.Problem, "");
     else
@@ -139,6 +175,9 @@ TEST(InstancePlace, IsAFolderOfThisUserAloneWithRoomForTheSocketName) {
     // What the game makes, it makes private.
     if (!p.Dir.empty() && p.Dir != env.runtime) {
       EXPECT_EQ(ModeOf(p.Dir), 0700u);
+    }
+    if (!p.HomeDir.empty()) {
+      EXPECT_EQ(ModeOf(p.HomeDir), 0700u);
     }
   }
 }
@@ -150,12 +189,12 @@ TEST(InstancePlace, FolderOfAnotherUserIsRefused) {
   MakeDir(t + "/run", 0700);
   MakeDir(t + "/home/.cache/plumbo", 0700);
   ASSERT_EQ(::chown((t + "/run").c_str(), 65534, 65534), 0);
-  TInstancePlace p = ChooseInstancePlace((t + "/run").c_str(), nullptr, (t + "/home").c_str());
+  TInstancePlace p = ChooseInstancePlace((t + "/run").c_str(), nullptr, (t + "/home").c_str(), nullptr);
   EXPECT_EQ(p.Dir, t + "/home/.cache/plumbo");
   EXPECT_NE(p.Problem.find("belongs to another user"), std::string::npos) << p.Problem;
   // Someone made ~/.cache/plumbo first.
   ASSERT_EQ(::chown((t + "/home/.cache/plumbo").c_str(), 65534, 65534), 0);
-  p = ChooseInstancePlace(nullptr, nullptr, (t + "/home").c_str());
+  p = ChooseInstancePlace(nullptr, nullptr, (t + "/home").c_str(), nullptr);
   EXPECT_EQ(p.Dir, "");
   EXPECT_NE(p.Problem.find("belongs to another user"), std::string::npos) << p.Problem;
 }
@@ -255,6 +294,117 @@ TEST_F(InstanceGuard, CopyStartedWhileTheFirstEndsTakesOver) {
   bool heard;
   EXPECT_EQ(AskAndAnswer(third, second, heard).Kind, TRestoreAnswer::Answered);
   EXPECT_TRUE(heard);
+}
+
+// Two starts of one user with different environments (a desktop's runtime
+// folder, an ssh shell's cache folder) meet at the home's lock: the later one
+// finds the first through the channel the home's lock file records, and keeps
+// no lock of its own meanwhile.
+class InstanceGuardAcrossPlaces : public ::testing::Test {
+ protected:
+  TInstancePlace Desktop() { return {MakeDir(t / "run", 0700), "", MakeDir(t / "home", 0700)}; }
+  TInstancePlace Shell() { return {MakeDir(t / "cache", 0700), "", MakeDir(t / "home", 0700)}; }
+  TTempDir t;
+};
+
+TEST_F(InstanceGuardAcrossPlaces, CopiesStartedWithDifferentFoldersMeetAtTheHomeLock) {
+  TInstanceGuard first(Desktop());
+  ASSERT_TRUE(first.Acquire());
+  TInstanceGuard second(Shell());
+  EXPECT_FALSE(second.Acquire());
+  // It opened no channel, and its own folder's lock is free again: it stands
+  // in nobody's way.
+  EXPECT_FALSE(fs::exists(t / ("cache/" + SocketName)));
+  {
+    TInstanceGuard alone({t / "cache", ""});
+    EXPECT_TRUE(alone.Acquire());
+    alone.StopListening();
+  }
+  bool heard;
+  const TRestoreAnswer answer = AskAndAnswer(second, first, heard);
+  EXPECT_EQ(answer.Kind, TRestoreAnswer::Answered);
+  EXPECT_TRUE(heard);
+  EXPECT_EQ(answer.Pid, ::getpid());
+  // And the other way round.
+  TInstanceGuard third(Desktop());
+  EXPECT_FALSE(third.Acquire());
+}
+
+// The first copy ends while a copy started elsewhere waits: that one runs, and
+// a copy started like the first finds it through the home's record.
+TEST_F(InstanceGuardAcrossPlaces, HandOverWorksAcrossFolders) {
+  auto first = std::make_unique<TInstanceGuard>(Desktop());
+  ASSERT_TRUE(first->Acquire());
+  first->StopListening();
+  TInstanceGuard second(Shell());
+  EXPECT_FALSE(second.Acquire());
+  auto asked = std::async(std::launch::async, [&] { return second.SendRestoreRequest(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  first.reset();
+  EXPECT_EQ(asked.get().Kind, TRestoreAnswer::NowFirst);
+  TInstanceGuard third(Desktop());
+  EXPECT_FALSE(third.Acquire());
+  bool heard;
+  EXPECT_EQ(AskAndAnswer(third, second, heard).Kind, TRestoreAnswer::Answered);
+  EXPECT_TRUE(heard);
+}
+
+// A recorded channel is used only when it is the game's socket in a folder of
+// this user alone: anything else is never connected to, and the later copy
+// gives up after its wait.
+TEST_F(InstanceGuardAcrossPlaces, RecordedChannelIsUsedOnlyFromAPrivateFolder) {
+  TInstanceGuard first(Desktop());
+  ASSERT_TRUE(first.Acquire());
+  const struct {
+    const char* name;
+    std::string folder;
+    mode_t mode;
+    std::string socket;
+  } decoys[] = {{"open folder", t / "open", 0777, SocketName}, {"another name", t / "other", 0700, "other.sock"}};
+  for (const auto& d : decoys) {
+    SCOPED_TRACE(d.name);
+    MakeDir(d.folder, d.mode);
+    const std::string path = d.folder + "/" + d.socket;
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    path.copy(a.sun_path, sizeof a.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    {
+      std::ofstream lock(t / "home/plumbobbbbjklaewt.lock", std::ios::trunc);
+      lock << "4242\n:9\n" << path << "\n";
+    }
+    TInstanceGuard second(Shell());
+    EXPECT_FALSE(second.Acquire());
+    const TRestoreAnswer answer = WithinSeconds(20, [&] { return second.SendRestoreRequest(); });
+    EXPECT_EQ(answer.Kind, TRestoreAnswer::Silent);
+    EXPECT_EQ(answer.Pid, 4242);
+    EXPECT_LT(::accept(listener, nullptr, nullptr), 0) << "connected to " << path;
+    ::close(listener);
+  }
+}
+
+// A folder in the socket's place: an empty one is a leftover and goes; one
+// with something in it stays, and the first copy says it cannot be reached.
+TEST_F(InstanceGuard, FolderInTheSocketsPlace) {
+  fs::create_directory(dir / SocketName);
+  {
+    TInstanceGuard guard(Place());
+    EXPECT_TRUE(guard.Acquire());
+    EXPECT_EQ(guard.Place().Problem, "");
+    EXPECT_GE(guard.RequestDescriptor(), 0);
+    EXPECT_EQ(fs::symlink_status(dir / SocketName).type(), fs::file_type::socket);
+  }
+  fs::remove(dir / SocketName);
+  fs::create_directory(dir / SocketName);
+  std::ofstream(dir / SocketName + "/keep") << "x";
+  TInstanceGuard guard(Place());
+  EXPECT_TRUE(guard.Acquire());
+  EXPECT_NE(guard.Place().Problem.find(dir / SocketName + " is a folder"), std::string::npos)
+      << guard.Place().Problem;
+  EXPECT_EQ(guard.RequestDescriptor(), -1);
+  EXPECT_TRUE(fs::exists(dir / SocketName + "/keep"));
 }
 
 // A folder given whole whose socket path would not fit is not used cut short.

@@ -135,7 +135,9 @@ TEST_P(NotARegularFile, IsAFileThatCannotBeOpenedAndIsNeverWaitedOn) {
     EXPECT_EQ(KindOf(Path()), fs::file_type::regular);
     EXPECT_EQ(ReadBack().left, 42);
   } else {
-    EXPECT_EQ(error, "Cannot create file " + Path());
+    const std::string target = link.front() == '/' ? link : dir / link;
+    EXPECT_EQ(error, "Cannot create file " + Path() + "\rNot saved: the link leads to " + target +
+                         ", which is not a regular file.");
     EXPECT_EQ(fs::read_symlink(Path()).string(), link);
     EXPECT_NE(KindOf(link), fs::file_type::regular);
     for (const char* left : {".saving", ".unreadable"}) {
@@ -202,6 +204,54 @@ INSTANTIATE_TEST_SUITE_P(Settings, FailureWhileLoading,
                                                        "the disk is on fire", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a player name of two gigabytes ----
+
+// The name's string claims, and holds, 0x7FFFFFF0 bytes (a sparse file, so
+// the test takes no room): the first twelve are the name, the rest is sought
+// over without being read or held, and everything behind it reads as usual.
+TEST_F(HostileFile, PlayerNameOfTwoGigabytesIsReadOnlyAsFarAsItIsKept) {
+  const TKeyBindings keys{65, 87, 7, 68, 83, 13};
+  const std::string head = "ABCDEFGHIJKLMNOP";
+  const Bytes whole = FileOf(head, keys, 9);
+  const std::size_t nameAt = 12;  // list begin, "[players]"
+  ASSERT_EQ(Bytes(whole.begin() + nameAt, whole.begin() + nameAt + 2), B({6, int(head.size())}));
+  const std::uint32_t claimed = 0x7FFFFFF0;
+  const Bytes start = Bytes(whole.begin(), whole.begin() + nameAt) + B({0x0C, 0xF0, 0xFF, 0xFF, 0x7F}) + Text(head);
+  const Bytes rest(whole.begin() + nameAt + 2 + head.size(), whole.end());
+  {
+    const int fd = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, start.data(), start.size(), 0), ssize_t(start.size()));
+    const off_t restAt = off_t(nameAt + 5 + claimed);
+    ASSERT_EQ(::pwrite(fd, rest.data(), rest.size(), restAt), ssize_t(rest.size()));
+    ::close(fd);
+  }
+  // Reading the name through would take half a million reads.
+  int reads = 0;
+  files.OnRead = [&](int n) {
+    reads = n;
+    if (n > 100) throw std::runtime_error("the name is being read through");
+  };
+  TSettingsFile f(Path(), files);
+  auto t = state.Target();
+  t.PlayerNameMax = 12;
+  std::string error = "none";
+  try {
+    f.Load(t);
+    error = "";
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(state.name, "ABCDEFGHIJKL");
+  EXPECT_EQ(state.keys, keys);
+  EXPECT_EQ(state.table.Count(), 10);
+  EXPECT_EQ(state.top, 5);
+  EXPECT_EQ(state.left, 9);
+  EXPECT_LE(reads, 4);
+  EXPECT_EQ(fs::file_size(Path()), nameAt + 5 + claimed + rest.size());
+}
+
 // ---- keeping aside, on file systems with and without hard links ----
 
 struct FileSystemCase {
@@ -256,10 +306,115 @@ TEST_F(HostileFile, KeptAsideWhenNeitherLinkNorMoveIsPossibleTheSaveIsRefused) {
   files.Fail = {{"link", std::errc::permission_denied}, {"rename-noreplace", std::errc::permission_denied}};
   TSettingsFile f(Path(), files);
   EXPECT_EQ(Load(f), "Stream read error");
-  EXPECT_EQ(Save(f), "Cannot create file " + Path());
+  EXPECT_EQ(Save(f), "Cannot create file " + Path() + "\rNot saved: the unreadable file cannot be kept as " +
+                         Path() + ".unreadable: Permission denied.");
   EXPECT_EQ(ReadAll(Path()), B({1, 6, 200}));
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});
 }
+
+// Links work but the save fails after the file was kept aside (here the last
+// rename is refused): the file stays in place with a second name. The next
+// attempt, in this run or the next, finds it kept already and makes no third.
+TEST_F(HostileFile, FileKeptAsideByAFailedSaveIsNotKeptTwice) {
+  const Bytes damaged = B({1, 6, 200, 'x'});
+  WriteAll(Path(), damaged);
+  files.Fail = {{"rename", std::errc::permission_denied}};
+  for (int run = 0; run < 2; ++run) {
+    TSettingsFile f(Path(), files);
+    EXPECT_EQ(Load(f), "Stream read error");
+    EXPECT_NE(Save(f), "");
+    EXPECT_EQ(Save(f), "Cannot create file " + Path() + "\rNot saved: Permission denied.");
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"plumbo.cfg", "plumbo.cfg.unreadable"})) << "run " << run;
+  }
+  files.Fail.clear();
+  TSettingsFile f(Path(), files);
+  EXPECT_EQ(Load(f), "Stream read error");
+  ASSERT_EQ(Save(f), "");
+  EXPECT_EQ(f.KeptAside(), Path() + ".unreadable");
+  EXPECT_EQ(ReadAll(Path() + ".unreadable"), damaged);
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"plumbo.cfg", "plumbo.cfg.unreadable"}));
+  EXPECT_EQ(ReadBack().left, 42);
+}
+
+// What the player is told at start about a file that cannot be read: which
+// file, and the name the next save keeps it under (that save then uses it), or
+// why that save will not replace it.
+struct ReportCase {
+  const char* name;
+  std::function<void(const TTempDir&)> make;
+  std::function<std::string(const TTempDir&)> report;  // the line after the message
+  const char* kept;                                     // below the folder, "" when not replaced
+};
+class UnreadableAtStart : public HostileFile, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(UnreadableAtStart, SaysWhichFileAndWhereItWillBeKept) {
+  GetParam().make(dir);
+  TSettingsFile f(Path(), files);
+  const std::string message = Load(f);
+  ASSERT_NE(message, "");
+  EXPECT_EQ(f.UnreadableReport(message), message + "\r" + GetParam().report(dir));
+  const std::string kept = GetParam().kept;
+  if (kept.empty()) {
+    EXPECT_NE(Save(f), "");
+  } else {
+    EXPECT_EQ(Save(f), "");
+    EXPECT_EQ(f.KeptAside(), dir / kept);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, UnreadableAtStart,
+    ::testing::Values(
+        ReportCase{"Damaged", [](const TTempDir& d) { WriteAll(d / "plumbo.cfg", {1, 6, 200}); },
+                   [](const TTempDir& d) {
+                     return d / "plumbo.cfg" + " cannot be read: it will be kept as plumbo.cfg.unreadable at the next save.";
+                   },
+                   "plumbo.cfg.unreadable"},
+        ReportCase{"NameTakenByAnotherFile",
+                   [](const TTempDir& d) {
+                     WriteAll(d / "plumbo.cfg", {1, 6, 200});
+                     WriteAll(d / "plumbo.cfg.unreadable", {7});
+                   },
+                   [](const TTempDir& d) {
+                     return d / "plumbo.cfg" +
+                            " cannot be read: it will be kept as plumbo.cfg.unreadable.1 at the next save.";
+                   },
+                   "plumbo.cfg.unreadable.1"},
+        ReportCase{"KeptThereAlready",
+                   [](const TTempDir& d) {
+                     WriteAll(d / "plumbo.cfg", {1, 6, 200});
+                     fs::create_hard_link(d / "plumbo.cfg", d / "plumbo.cfg.unreadable");
+                   },
+                   [](const TTempDir& d) {
+                     return d / "plumbo.cfg" + " cannot be read: it will be kept as plumbo.cfg.unreadable at the next save.";
+                   },
+                   "plumbo.cfg.unreadable"},
+        // The message names the file already.
+        ReportCase{"Pipe", [](const TTempDir& d) { MakePipe(d / "plumbo.cfg"); },
+                   [](const TTempDir&) { return std::string("It will be kept as plumbo.cfg.unreadable at the next save."); },
+                   "plumbo.cfg.unreadable"},
+        ReportCase{"ReadOnly",
+                   [](const TTempDir& d) {
+                     WriteAll(d / "plumbo.cfg", {1, 6, 200});
+                     ::chmod((d / "plumbo.cfg").c_str(), 0444);
+                   },
+                   [](const TTempDir& d) {
+                     return d / "plumbo.cfg" + " cannot be read and will not be replaced: the file is read-only.";
+                   },
+                   ""},
+        // Kept beside the file the link leads to: named in full.
+        ReportCase{"BehindALink",
+                   [](const TTempDir& d) {
+                     fs::create_directory(d / "sub");
+                     WriteAll(d / "sub/real.cfg", {1, 6, 200});
+                     fs::create_symlink("sub/real.cfg", d / "plumbo.cfg");
+                   },
+                   [](const TTempDir& d) {
+                     return d / "plumbo.cfg" + " cannot be read: it will be kept as " + d / "sub/real.cfg.unreadable" +
+                            " at the next save.";
+                   },
+                   "sub/real.cfg.unreadable"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- read-only files, kept modes ----
 
@@ -272,7 +427,7 @@ TEST_P(ReadOnlyFile, IsNeverReplacedNorKeptAside) {
     ::chmod(Path().c_str(), GetParam());
     TSettingsFile f(Path(), files);
     Load(f);
-    EXPECT_EQ(Save(f), "Cannot create file " + Path());
+    EXPECT_EQ(Save(f), "Cannot create file " + Path() + "\rNot saved: the file is read-only.");
     EXPECT_EQ(ReadAll(Path()), content);
     EXPECT_EQ(ModeOf(Path()), GetParam());
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});
@@ -393,7 +548,7 @@ TEST_F(HostileFile, LinkLoopCannotBeOpenedNorSavedAndStays) {
   TSettingsFile f(Path(), files);
   EXPECT_EQ(Load(f), "Cannot open file " + Path());
   EXPECT_EQ(state.table.Count(), 10);
-  EXPECT_EQ(Save(f), "Cannot create file " + Path());
+  EXPECT_EQ(Save(f), "Cannot create file " + Path() + "\rNot saved: " + std::strerror(ELOOP) + ".");
   EXPECT_EQ(fs::read_symlink(Path()), "again.cfg");
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"again.cfg", "plumbo.cfg"}));
 }
@@ -462,30 +617,39 @@ INSTANTIATE_TEST_SUITE_P(
 struct SaveFailure {
   const char* name;
   std::map<std::string, std::errc> fail;
-  const char* message;
+  const char* kind;    // "create": the file could not be made; "write": its bytes not written
+  const char* reason;  // the second line's reason, as the system words it
 };
 class FailingSaveStep : public HostileFile, public ::testing::WithParamInterface<SaveFailure> {};
 
-TEST_P(FailingSaveStep, NamesTheSettingsPathAndLeavesTheOldFileWhole) {
+TEST_P(FailingSaveStep, NamesTheSettingsPathAndTheReasonAndLeavesTheOldFileWhole) {
   const Bytes original = FileOf("Ann", DefaultKeys, 9);
   WriteAll(Path(), original);
   files.Fail = GetParam().fail;
   TSettingsFile f(Path(), files);
-  const std::string message = GetParam().message;
-  EXPECT_EQ(Save(f), message == "create" ? "Cannot create file " + Path() : message);
+  const std::string reason = GetParam().reason;
+  EXPECT_EQ(Save(f), std::string(GetParam().kind) == "create"
+                         ? "Cannot create file " + Path() + "\rNot saved: " + reason + "."
+                         : "Stream write error\r" + Path() + " not saved: " + reason + ".");
   EXPECT_EQ(ReadAll(Path()), original);
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});  // no temporary left
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, FailingSaveStep,
-    ::testing::Values(SaveFailure{"NewFileRefused", {{"create", std::errc::permission_denied}}, "create"},
-                      SaveFailure{"DiskFullAtCreate", {{"create", std::errc::no_space_on_device}}, "create"},
-                      SaveFailure{"ReadOnlyFileSystem", {{"create", std::errc::read_only_file_system}}, "create"},
-                      SaveFailure{"ModeRefused", {{"adopt", std::errc::operation_not_permitted}}, "create"},
-                      SaveFailure{"RenameRefused", {{"rename", std::errc::permission_denied}}, "create"},
-                      SaveFailure{"SyncFails", {{"sync", std::errc::io_error}}, "Stream write error"},
-                      SaveFailure{"CloseFails", {{"close", std::errc::io_error}}, "Stream write error"}),
+    ::testing::Values(
+        SaveFailure{"NewFileRefused", {{"create", std::errc::permission_denied}}, "create", "Permission denied"},
+        SaveFailure{"DiskFullAtCreate", {{"create", std::errc::no_space_on_device}}, "create",
+                    "No space left on device"},
+        SaveFailure{"ReadOnlyFileSystem", {{"create", std::errc::read_only_file_system}}, "create",
+                    "Read-only file system"},
+        SaveFailure{"ModeRefused", {{"adopt", std::errc::operation_not_permitted}}, "create",
+                    "the new file cannot take the old one's permissions: Operation not permitted"},
+        SaveFailure{"RenameRefused", {{"rename", std::errc::permission_denied}}, "create", "Permission denied"},
+        SaveFailure{"DiskFullWhileWriting", {{"write", std::errc::no_space_on_device}}, "write",
+                    "No space left on device"},
+        SaveFailure{"SyncFails", {{"sync", std::errc::io_error}}, "write", "Input/output error"},
+        SaveFailure{"CloseFails", {{"close", std::errc::no_space_on_device}}, "write", "No space left on device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostileFile, ReadOnlyFolderNamesTheSettingsPath) {
@@ -493,7 +657,7 @@ TEST_F(HostileFile, ReadOnlyFolderNamesTheSettingsPath) {
   WriteAll(Path(), DefaultFile());
   ::chmod(dir.Path().c_str(), 0555);
   TSettingsFile f(Path(), files);
-  EXPECT_EQ(Save(f), "Cannot create file " + Path());
+  EXPECT_EQ(Save(f), "Cannot create file " + Path() + "\rNot saved: Permission denied.");
   ::chmod(dir.Path().c_str(), 0755);
   EXPECT_EQ(ReadAll(Path()), DefaultFile());
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});
@@ -530,7 +694,7 @@ TEST_F(HostileFile, PathsInMessagesAreWesternText) {
   WriteAll(path, DefaultFile());
   ::chmod(path.c_str(), 0444);
   ExpectError<EFCreateError>([&] { f.Save({"", state.keys, state.table, 0, 0}); },
-                             "Cannot create file " + shown + "/plumbo.cfg");
+                             "Cannot create file " + shown + "/plumbo.cfg\rNot saved: the file is read-only.");
 }
 
 }  // namespace

@@ -72,7 +72,11 @@ TEST_F(SettingsFlow, PipeInPlaceOfTheFileIsReportedNeverWaitedOnAndKeptAside) {
   ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
   StartOn(path);
   ASSERT_EQ(DialogCaption(), "error");
-  EXPECT_EQ(DialogText(), "Cannot open file " + dir.Path() + "/sp\xE4\xDF/plumbo.cfg" + Terminate);
+  // The path, one character too long for a line of the dialog, is broken
+  // after its last folder.
+  ASSERT_EQ((dir.Path() + "/sp\xE4\xDF/plumbo.cfg").size(), 39u);
+  EXPECT_EQ(DialogText(), "Cannot open file " + dir.Path() + "/sp\xE4\xDF/\rplumbo.cfg" +
+                              "\rIt will be kept as plumbo.cfg.unreadable at the next save." + Terminate);
   // Said over a complete window whose timer runs, so the loop keeps turning
   // under the message (and a second start is answered meanwhile).
   EXPECT_TRUE(Main()->tTimer.Enabled());
@@ -97,7 +101,8 @@ TEST_F(SettingsFlow, MemoryRunningOutWhileReadingIsHandledLikeAReadError) {
     StartOn(SettingsFile());
   }
   ASSERT_EQ(DialogCaption(), "error");
-  EXPECT_EQ(DialogText(), std::string("Out of memory") + Terminate);
+  EXPECT_EQ(DialogText(), "Out of memory\r" + SettingsFile() +
+                              " cannot be read: it will be kept as plumbo.cfg.unreadable at the next save." + Terminate);
   EXPECT_EQ(Main()->FPlayerName, "");
   GoOnPlayAndQuit();
   EXPECT_EQ(ReadAll(SettingsFile() + ".unreadable"), original);

@@ -93,11 +93,20 @@ TEST_F(SettingsPathShown, ALongPathIsBrokenToTheWindowsWidth) {
   EXPECT_EQ(h.Find("Message")->BoundsRect().Width(), 38 * 11);
   EXPECT_EQ(h.Focused()->Width(), 446);
   h.Key(VK_RETURN);
-  // The save at the end cannot make its file and says where.
+  // The save at the end cannot make its file and says where and why, the path
+  // broken the same way: the dialog keeps the main window's width, and stays
+  // on the screen.
   h.Key(VK_F5);
   h.Key('Y');
   ASSERT_EQ(DialogCaption(), "error");
-  EXPECT_NE(DialogText().find("Cannot create file /proc/no such folder/"), std::string::npos) << DialogText();
+  EXPECT_EQ(DialogText(),
+            "Cannot create file /proc/no such folder/J\xF6rg && Ann/\r"
+            "a-folder-whose-name-runs-on-and-on-end\r/plumbo.cfg\r"
+            "Not saved: No such file or directory.\r"
+            "Do you want to terminate the application?");
+  const TRect dialog = h.Focused()->BoundsRect();
+  EXPECT_LE(dialog.Width(), 446);
+  EXPECT_TRUE(TRect({0, 0, 1280, 1024}).Intersect(dialog) == dialog) << dialog.Left << "," << dialog.Top;
   h.Key(VK_RETURN);
   EXPECT_TRUE(h.Finished());
 }

@@ -159,7 +159,7 @@ TEST_F(SettingsFileTest, DirectoryOfThatNameIsNoFileAndCannotBeSavedOver) {
   f.Load(t);
   EXPECT_EQ(state.table.Count(), 10);
   ExpectError<EFCreateError>([&] { f.Save({state.name, state.keys, state.table, 0, 0}); },
-                             "Cannot create file " + Path());
+                             "Cannot create file " + Path() + "\rNot saved: Is a directory.");
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});  // no temporary left
 }
 
@@ -175,7 +175,9 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole) {
   ::setrlimit(RLIMIT_FSIZE, &small);
   THighScore big = Defaults();
   for (int i = 0; i < 10; ++i) big.Insert(std::string(12, 'x'), 20000 + i);
-  EXPECT_THROW(f.Save({"someone", TKeyBindings{}, big, 5, 5}), EWriteError);
+  // The message says which file and why, as the system put it.
+  ExpectError<EWriteError>([&] { f.Save({"someone", TKeyBindings{}, big, 5, 5}); },
+                           "Stream write error\r" + Path() + " not saved: File too large.");
   ::setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(ReadAll(Path()), DefaultFile());
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});

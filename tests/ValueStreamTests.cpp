@@ -151,6 +151,42 @@ TEST(ValueReader, LongStringLengthIsCheckedBeforeAnythingIsAllocated) {
   }
 }
 
+// A string of which only a head is wanted: the head comes back, the rest is
+// never read from the stream (it is sought over), and the value after it reads
+// as usual, in either string form and wherever the buffer ends.
+TEST(ValueReader, StringReadInPartKeepsItsHeadAndIsNeverReadBeyondIt) {
+  const struct {
+    std::size_t length, keep;
+  } cases[] = {{5, 12}, {12, 12}, {13, 12}, {200, 12}, {255, 0}, {300, 12}, {10000, 12}, {10000, 0},
+               {5000, 4095}, {100000, 4096}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " keep " + std::to_string(c.keep));
+    std::string text(c.length, '\0');
+    for (std::size_t i = 0; i < c.length; ++i) text[i] = char('a' + i % 26);
+    TCountingStream s(Written([&](TValueWriter& w) {
+      w.PutString(text);
+      w.PutInteger(4242);
+      w.PutListEnd();
+    }));
+    TValueReader r(s);
+    EXPECT_EQ(r.GetString(c.keep), text.substr(0, c.keep));
+    EXPECT_EQ(r.GetInteger(), 4242);
+    r.ExpectListEnd();
+    // One read for the head and one behind what was skipped, at most: a read
+    // of the skipped bytes would take one more for every 4096.
+    EXPECT_LE(s.Reads, c.keep > 4000 ? 3 : 2);
+  }
+}
+
+TEST(ValueReader, StringReadInPartStillHoldsTheFileToItsLength) {
+  for (const Bytes& bytes : {B({0x0C, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}), B({0x0C, 5, 0, 0, 0, 'a', 'b', 'c', 'd'}),
+                             B({6, 5, 'a', 'b'})}) {
+    TMemoryStream s(bytes);
+    TValueReader r(s);
+    ExpectReadError([&] { r.GetString(1); }, "Stream read error");
+  }
+}
+
 TEST(ValueWriter, DestructionFlushesAndBufferHoldsFourKilobytes) {
   TCountingStream s;
   {

@@ -16,8 +16,9 @@ class TWatchedFiles : public TFileSystem {
   explicit TWatchedFiles(std::string base) : FBase(std::move(base) + "/") {}
 
   std::vector<std::string> Calls;
-  // Call kind ("link", "rename", "rename-noreplace", "create", "sync", "close",
-  // "adopt", "remove", "syncdir", "readlink") -> the error it fails with.
+  // Call kind ("link", "rename", "rename-noreplace", "create", "write", "sync",
+  // "close", "adopt", "remove", "syncdir", "readlink") -> the error it fails
+  // with (a write that fails takes no byte).
   std::map<std::string, std::errc> Fail;
   // Runs before each read from an opened file, with the read's number (from 1);
   // may raise whatever a test needs.
@@ -101,7 +102,13 @@ class TWatchedFiles : public TFileSystem {
     std::int64_t Read(void* buffer, std::int64_t count) override { return FInner->Read(buffer, count); }
     std::int64_t Write(const void* buffer, std::int64_t count) override {
       FFiles.Calls.push_back("write " + FName);
-      return FInner->Write(buffer, count);
+      const auto f = FFiles.Fail.find("write");
+      if (f == FFiles.Fail.end()) return FInner->Write(buffer, count);
+      FWriteFailure = std::make_error_code(f->second);
+      return 0;
+    }
+    std::error_code WriteFailure() const override {
+      return FWriteFailure ? FWriteFailure : FInner->WriteFailure();
     }
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override { return FInner->Seek(offset, origin); }
     std::int64_t Size() override { return FInner->Size(); }
@@ -120,6 +127,7 @@ class TWatchedFiles : public TFileSystem {
     TWatchedFiles& FFiles;
     std::unique_ptr<TFile> FInner;
     std::string FName;
+    std::error_code FWriteFailure;
   };
 
   std::string FBase;

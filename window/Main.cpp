@@ -13,6 +13,7 @@
 #include "window/SingleInstance.h"
 
 int main() {
+  OpenStandardStreams();
   TInstanceGuard& guard = InstanceGuard();
   if (!guard.Acquire()) {
     const TRestoreAnswer answer = guard.SendRestoreRequest();

@@ -7,6 +7,7 @@
 #include "dialogs/PromptMsg.h"
 #include "dialogs/Skin.h"
 #include "platform/Codepage.h"
+#include "window/DialogText.h"
 #include "window/MainPlumbo.h"
 
 namespace {
@@ -17,27 +18,6 @@ const char* const Credits =
     "Made by the Plumbo team\r"
     "Built on SDL2 and fontconfig\r"
     "Settings file:";
-
-// The dialog breaks lines only at spaces, so a long path would widen it: the
-// path is broken after a slash (or, with none, at the width) into lines of 38
-// characters, which keep the dialog within the main window's 446 pixels. An
-// ampersand would mark an accelerator.
-std::string PathLines(const std::string& utf8Path) {
-  const std::size_t width = 38;
-  const std::string path = FileNameToCp1252(utf8Path);
-  std::string lines;
-  std::size_t start = 0;
-  while (path.size() - start > width) {
-    std::size_t end = path.rfind('/', start + width - 1);
-    end = end == std::string::npos || end <= start ? start + width : end + 1;
-    lines.append(path, start, end - start).append("\r");
-    start = end;
-  }
-  lines.append(path, start);
-  std::string shown;
-  for (char c : lines) shown.append(c == '&' ? "&&" : std::string(1, c));
-  return shown;
-}
 }  // namespace
 
 TfmMainPlumbo::THalt::THalt(TfmMainPlumbo& window, TEnd end)
@@ -80,8 +60,8 @@ void TfmMainPlumbo::pPauseClick(TControl&) {
 }
 
 void TfmMainPlumbo::pAboutClick(TControl&) {
-  const std::string text =
-      std::string(AboutText) + GetExeVersion() + "\r\r" + Credits + "\r" + PathLines(FSettings.Path());
+  const std::string text = FitDialogText(std::string(AboutText) + GetExeVersion() + "\r\r" + Credits + "\r" +
+                                      FileNameToCp1252(FSettings.Path()));
   const THalt halt(*this);
   SkinMessageDlg("about", text, mbOK);
 }
@@ -90,9 +70,12 @@ void TfmMainPlumbo::pQuitClick(TControl&) { Close(); }
 
 void TfmMainPlumbo::FormCloseQuery(TControl&, bool& canClose) {
   if (!FEngine) return;
-  const THalt halt(*this, THalt::NoResume);
-  canClose = SkinMessageDlg("confirm", "Really quit?", mbYesNo) == mrYes;
-  if (canClose) GameEnded();  // a running game ends as if it were over
+  {
+    const THalt halt(*this, THalt::NoResume);
+    canClose = SkinMessageDlg("confirm", "Really quit?", mbYesNo) == mrYes;
+    if (canClose) GameEnded();  // a running game ends as if it were over
+  }
+  if (canClose) canClose = SaveAtQuit();
 }
 
 void TfmMainPlumbo::GameEnded() {
@@ -121,6 +104,6 @@ void TfmMainPlumbo::pNewGameMouseUp(TControl& sender, TMouseButton, TShiftState,
 
 void TfmMainPlumbo::AppException(TControl*, const Exception& e) {
   const THalt halt(*this);  // halts nothing when creation itself fails, before the engine exists
-  if (SkinMessageDlg("error", e.Message() + "\rDo you want to terminate the application?", mbOKCancel) == mrOk)
-    App().Terminate();
+  const std::string text = FitDialogText(e.Message() + "\rDo you want to terminate the application?");
+  if (SkinMessageDlg("error", text, mbOKCancel) == mrOk) App().Terminate();
 }

@@ -115,8 +115,9 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
     LoadSettings();
   } catch (const Exception& e) {
     // The file could not be read: go on with what was read and the defaults for
-    // the rest. The file is kept aside before the next save.
-    unreadable = e.Message();
+    // the rest. The file is kept aside before the next save, and the report
+    // says where.
+    unreadable = FSettings.UnreadableReport(e.Message());
     FillHighScores();
   }
   // From here on whatever ends the program saves what was read and entered.
@@ -130,7 +131,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
 }
 
 void TfmMainPlumbo::FormDestroy(TControl&) {
-  SaveSettings();
+  if (!FQuitSaved) SaveSettings();
   App().OnLastSave = nullptr;
   FHighScore.reset();
   FEngine.reset();
@@ -226,12 +227,12 @@ void TfmMainPlumbo::LoadSettings() {
                            placed = true;
                            SetBounds(near(left), Top(), Width(), Height());
                          }};
-  // However far the reading got: the name goes back into the name prompt, which
-  // holds no more than this (a longer one, edited by hand, would only make the
-  // prompt crawl), and a stored position leaves the whole window on the screen
-  // it opens on (saved on a bigger monitor, or edited by hand).
+  // The name goes back into the name prompt, which holds no more than this: a
+  // longer one (edited by hand) is not even read beyond it.
+  target.PlayerNameMax = std::size_t(PromptMaxLength);
+  // However far the reading got, a stored position leaves the whole window on
+  // the screen it opens on (saved on a bigger monitor, or edited by hand).
   const auto settle = [&] {
-    if (FPlayerName.size() > std::size_t(PromptMaxLength)) FPlayerName.resize(std::size_t(PromptMaxLength));
     if (!placed) return;
     const TPoint p = OnScreen(BoundsRect(), App().Screens());
     SetBounds(p.X, p.Y, Width(), Height());
@@ -247,6 +248,22 @@ void TfmMainPlumbo::LoadSettings() {
 }
 
 void TfmMainPlumbo::SaveSettings() { FSettings.Save({FPlayerName, FKeys, *FHighScore, Top(), Left()}); }
+
+bool TfmMainPlumbo::SaveAtQuit() {
+  try {
+    SaveSettings();
+  } catch (const Exception& e) {
+    // The quit has ended the running game (its score may be in the table):
+    // back in the window it stays over, so a second quit cannot enter it again.
+    FEngine->EndGame();
+    AppException(this, e);  // OK asks for the end
+    // An end asked from outside meanwhile saves once more at the end, as any such end.
+    if (!App().Terminated() || App().EndAsked()) return App().Terminated();
+  }
+  FQuitSaved = true;
+  App().OnLastSave = nullptr;
+  return true;
+}
 
 void TfmMainPlumbo::LastSave() {
   if (FPromptScore >= 0) {

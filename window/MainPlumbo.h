@@ -46,6 +46,10 @@ class TfmMainPlumbo : public TfmBaseForm {
   void Resume();
   void LoadSettings();
   void SaveSettings();
+  // The player's own quit, confirmed: saves while the game can still go on.
+  // A failed save is reported; the player ends without it (OK, true) or goes
+  // back to the game (Cancel, false) to make room and quit again.
+  bool SaveAtQuit();
   // The display has gone and the process is ending: what was entered is saved,
   // a name typed into an open name prompt included, with no window work.
   void LastSave();
@@ -78,6 +82,9 @@ class TfmMainPlumbo : public TfmBaseForm {
   // While the name prompt of a finished game is open: the score it is for (else -1).
   std::int32_t FPromptScore = -1;
   TSettingsFile FSettings;
+  // The quit has saved, or the player chose to end without: nothing is saved
+  // at the end, so one quit never saves twice.
+  bool FQuitSaved = false;
   int FShownScores = 0;  // rows of the score list that hold an entry
 
  private:

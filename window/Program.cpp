@@ -14,9 +14,10 @@ int RunPlumbo(const std::string& settingsPath) {
   // Only a finished creation makes it the main window.
   App().MainForm = main.get();
   App().Run(*main);
-  // The program ends: the main window saves the settings on its way out. A
-  // failure to save is still shown to the player before the program ends, or
-  // written to standard error when the end was asked from outside.
+  // The program ends: the main window saves the settings on its way out (unless
+  // the player's quit has saved them already). A failure to save is still shown
+  // to the player before the program ends, or written to standard error when
+  // the end was asked from outside.
   App().ContinueForShutdown();
   main->DoDestroy();
   main.reset();

@@ -257,7 +257,8 @@ PY
 }
 
 # With the main window focused: a new game, every piece dropped in the middle
-# until the game is over and the name prompt holds the focus.
+# until the game is over and the name prompt holds the focus, empty (as the
+# settings files of these tests leave it).
 play_to_prompt() {
   keys F1
   for _ in $(seq 40); do
@@ -265,6 +266,8 @@ play_to_prompt() {
     xdotool key space; sleep 0.05; xdotool key Down; sleep 0.1
   done
   wait_focus Prompt >/dev/null
+  # A drop key that came just after the prompt opened typed a space into it.
+  xdotool key --delay 20 End BackSpace BackSpace BackSpace
 }
 
 # The window position a settings file holds, as "left top" (the last block).

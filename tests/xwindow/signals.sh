@@ -2,7 +2,7 @@
 # SIGHUP (the terminal closed), SIGTERM (logout, kill) and SIGINT (Ctrl+C) end
 # the game as its own quit does, with or without a dialog open: what this run
 # entered is saved and the exit code is 0. A signal that was ignored when the
-# game started (nohup) stays ignored.
+# game started (nohup) stays ignored; closed standard streams change nothing.
 source "$(dirname "$0")/lib.sh" "$1" signals
 n=0
 for sig in HUP TERM INT; do
@@ -46,6 +46,21 @@ kill -0 "$GAME_PID" || fail "an ignored SIGHUP ended the game"
 quit_game
 [ "$(saved_position "$GAME/plumbo.cfg")" = "310 210" ] || fail "nohup: position not saved"
 
+# Started with standard input, output and error closed (a careless launcher):
+# they are /dev/null to the game, so none of its own files takes their place,
+# and SIGTERM still ends it the ordinary way.
+(cd "$GAME" && exec ./plumbo <&- >&- 2>&-) &
+GAME_PID=$!
+win=$(wait_window Plumbo)
+for fd in 0 1 2; do
+  [ "$(readlink "/proc/$GAME_PID/fd/$fd")" = /dev/null ] ||
+    fail "closed streams: descriptor $fd is $(readlink "/proc/$GAME_PID/fd/$fd")"
+done
+move_seen "$win" 320 220
+kill -TERM "$GAME_PID"
+expect_exit "$GAME_PID" 0
+[ "$(saved_position "$GAME/plumbo.cfg")" = "320 220" ] || fail "closed streams: position not saved"
+
 # The disk is full when SIGTERM comes (the new file cannot be made): nothing may
 # wait for an answer, so the failure goes to standard error and the exit code
 # is 1; the old file stays as it was. (No leak check under strace.)
@@ -59,6 +74,7 @@ game=$(ps -o pid= --ppid "$GAME_PID" | tr -d ' ')  # the game under strace
 kill -TERM "$game"
 expect_exit "$GAME_PID" 1  # strace ends with its tracee's exit code
 grep -q "^plumbo: Cannot create file $GAME/plumbo.cfg" "$WORK/game.err" || fail "full disk: the failed save was not reported"
+grep -qx "plumbo: Not saved: No space left on device." "$WORK/game.err" || fail "full disk: the reason was not given"
 cmp -s "$GAME/plumbo.cfg" "$WORK/before.cfg" || fail "full disk: the old file changed"
 [ -z "$(xdotool search --onlyvisible --name '^error$' 2>/dev/null)" ] || fail "full disk: a dialog waits"
 echo "signals: ok"
