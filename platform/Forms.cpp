@@ -483,7 +483,8 @@ void TApplication::BringToFront(TForm& mainForm) {
   const bool shown = mainForm.Showing();  // not yet while its creation shows an error
   if (shown) mainForm.RestoreAndRaise();
   // Raising the main window alone would hide its dialog behind it, and the
-  // game would look frozen: each dialog goes back on top, in order.
+  // game would look frozen: each dialog goes back on top, in order, also one
+  // that a window manager let the player minimise on its own.
   if (!RaiseDialogs() && shown) mainForm.Focus();
 }
 
@@ -491,6 +492,7 @@ bool TApplication::RaiseDialogs() {
   bool any = false;
   for (TForm* f : FModal)
     if (f->Showing()) {
+      f->RestoreAndRaise();
       f->Focus();
       any = true;
     }

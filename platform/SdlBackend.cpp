@@ -140,7 +140,7 @@ class TSdlWindow : public TNativeWindow {
 
   void RestoreAndRaise() override {
     if (!FWindow) return;
-    if (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(FWindow);
+    if (!BringBack(FWindow) && (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(FWindow);
     SDL_RaiseWindow(FWindow);
   }
 

@@ -145,6 +145,25 @@ bool WindowManagerMoves(SDL_Window* window) {
   return found;
 }
 
+bool BringBack(SDL_Window* window) {
+  Window w;
+  Display* d = X11DisplayOf(window, &w);
+  if (!d) return false;
+  // A minimised window asks to be mapped (a manager makes it normal again, no
+  // manager maps it at once); the activation also ends "show the desktop".
+  XMapRaised(d, w);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // asked by the application itself
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
+  return true;
+}
+
 void KeepUndecorated(SDL_Window* window) {
   Window w;
   Display* d = X11DisplayOf(window, &w);

@@ -37,6 +37,12 @@ bool WindowManagerMoves(SDL_Window* window);
 // is held. False where the display is not X11.
 bool PointerOnScreen(SDL_Window* window, int& x, int& y, bool& leftHeld);
 
+// Brings a window back into view and asks for it to be active, without waiting:
+// SDL's restore waits until the window is mapped, and a window manager that
+// keeps it out of view (its "show the desktop") never maps it on that request,
+// so the game would hang. False where the display is not X11.
+bool BringBack(SDL_Window* window);
+
 // Asks any window manager for no frame around the window. SDL says so only when
 // a manager already runs as the window is created; one started later would
 // frame the game. Call before the window is first shown.

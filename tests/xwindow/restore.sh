@@ -2,7 +2,8 @@
 # A second start brings the game to the front: while an error shows before the
 # main window, from behind another program's window, with a dialog open (the
 # dialog stays on top and keeps the keyboard), with a dialog over a dialog, and
-# (under a window manager) from minimised. A click on the main window under a
+# (under a window manager) from minimised, also with the dialog minimised on
+# its own, and from "show the desktop". A click on the main window under a
 # dialog brings the dialog back over it.
 # A click on the game while another program has the keyboard counts.
 source "$(dirname "$0")/lib.sh" "$1" restore
@@ -84,6 +85,25 @@ if [ -n "${PLUMBO_WM:-}" ]; then  # nothing minimises a window without one
   wait_gone Plumbo
   second_start
   wait_window Plumbo >/dev/null
+  wait_on_top "$main" "$about"
+  wait_focus about >/dev/null
+  # The dialog minimised on its own, then the main window: both come back,
+  # the dialog on top (else the main window would take no input).
+  xdotool windowminimize "$about"
+  wait_gone about
+  xdotool windowminimize "$main"
+  wait_gone Plumbo
+  second_start
+  wait_window Plumbo >/dev/null
+  wait_window about >/dev/null
+  wait_on_top "$main" "$about"
+  wait_focus about >/dev/null
+  # "Show the desktop" takes every window out of view without minimising it:
+  # the request must not wait for a map that never comes.
+  "$XPROBE" show-desktop
+  wait_gone about
+  second_start
+  wait_window about >/dev/null
   wait_on_top "$main" "$about"
   wait_focus about >/dev/null
   keys Return

@@ -8,6 +8,8 @@
 //                            manager is asked with _NET_CLOSE_WINDOW, or without
 //                            one the window gets WM_DELETE_WINDOW itself
 //   xprobe wm                the running window manager's name, or nothing
+//   xprobe show-desktop      asks the window manager to show the desktop, as a
+//                            task bar's button does (every window out of view)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -24,7 +26,7 @@ namespace {
 Display* dpy = nullptr;
 
 int Usage() {
-  std::fprintf(stderr, "usage: xprobe cursor | font-cursor N | stack | close ID | wm\n");
+  std::fprintf(stderr, "usage: xprobe cursor | font-cursor N | stack | close ID | wm | show-desktop\n");
   return 2;
 }
 
@@ -164,6 +166,18 @@ int Close(Window w) {
   return 0;
 }
 
+int ShowDesktop() {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.format = 32;
+  e.xclient.window = DefaultRootWindow(dpy);
+  e.xclient.message_type = XInternAtom(dpy, "_NET_SHOWING_DESKTOP", False);
+  e.xclient.data.l[0] = 1;
+  XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(dpy, False);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,6 +203,8 @@ int main(int argc, char** argv) {
     rc = Close(Window(std::strtoul(argv[2], nullptr, 0)));
   } else if (what == "wm") {
     rc = Wm();
+  } else if (what == "show-desktop") {
+    rc = ShowDesktop();
   } else {
     rc = Usage();
   }
