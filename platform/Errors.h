@@ -3,11 +3,21 @@
 // program's messages name.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  // `message` is Western single-byte text, as the dialogs show it. A message
+  // that names files may also come as `consoleText`, the same in UTF-8 with the
+  // names in full, for standard error: Western text has no room for every
+  // character a name may hold.
+  explicit Exception(const std::string& message, std::string consoleText = {})
+      : std::runtime_error(message), FConsoleText(std::move(consoleText)) {}
   std::string Message() const { return what(); }
+  const std::string& ConsoleText() const { return FConsoleText; }
+
+ private:
+  std::string FConsoleText;  // "" when the message is all there is
 };
 
 #define PLUMBO_ERROR_CLASS(Name, Base) \

@@ -389,18 +389,18 @@ void TApplication::RemoveTimer(TTimer* t) { FTimers.erase(std::remove(FTimers.be
 
 void TApplication::HandleException(TControl* sender, const Exception& e) {
   if (FEndAsked) {
-    ConsoleError(e.what());
+    ConsoleError(e);
     ExitCode = 1;
   } else if (OnException && FExceptionDepth < 4) {
     ++FExceptionDepth;
     try {
       OnException(sender, e);
     } catch (const std::exception& inner) {
-      ConsoleError(inner.what());
+      ConsoleError(inner);
     }
     --FExceptionDepth;
   } else {
-    ConsoleError(e.what());
+    ConsoleError(e);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/Codepage.h"
+#include "platform/Errors.h"
 
 #ifndef PLUMBO_VERSION
 #define PLUMBO_VERSION ""
@@ -32,13 +33,25 @@ std::string GetExePath() {
 
 std::string ExecutableVersion() { return PLUMBO_VERSION; }
 
-void ConsoleError(const std::string& message) {
+namespace {
+void ConsoleLines(const std::string& utf8) {
   // A message of several lines (CR between them, as the dialogs take them)
   // gives as many lines here, each marked as the game's.
   std::string lines;
   std::size_t start = 0;
-  for (std::size_t cr; (cr = message.find('\r', start)) != std::string::npos; start = cr + 1)
-    lines += "plumbo: " + message.substr(start, cr - start) + "\n";
-  lines += "plumbo: " + message.substr(start) + "\n";
-  std::fputs(Cp1252ToUtf8(lines).c_str(), stderr);
+  for (std::size_t cr; (cr = utf8.find('\r', start)) != std::string::npos; start = cr + 1)
+    lines += "plumbo: " + utf8.substr(start, cr - start) + "\n";
+  lines += "plumbo: " + utf8.substr(start) + "\n";
+  std::fputs(lines.c_str(), stderr);
+}
+}  // namespace
+
+void ConsoleError(const std::string& message) { ConsoleLines(Cp1252ToUtf8(message)); }
+
+void ConsoleError(const std::exception& error) {
+  const auto* own = dynamic_cast<const Exception*>(&error);
+  if (own && !own->ConsoleText().empty())
+    ConsoleLines(own->ConsoleText());
+  else
+    ConsoleError(std::string(error.what()));
 }

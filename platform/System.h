@@ -1,5 +1,6 @@
 #pragma once
 // What the game asks of the operating system: its own path and version.
+#include <exception>
 #include <string>
 
 // Opens /dev/null on any of standard input, output and error that is closed.
@@ -16,3 +17,5 @@ std::string ExecutableVersion();
 // window, a line of its own for each line of the message (CR-separated).
 // Messages are the game's Western text; the terminal's is UTF-8.
 void ConsoleError(const std::string& message);
+// The same for an error: its UTF-8 text where it has one, names in full.
+void ConsoleError(const std::exception& error);

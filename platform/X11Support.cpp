@@ -46,19 +46,25 @@ int DisplayLost(Display* display) {
   // whatever happens to the report must not cost it.
   const std::string name = display ? DisplayString(display) : "";
   static bool once = false;  // a second loss while saving must not save twice
-  std::string failure;
+  std::exception_ptr failure;
   if (!once && LastWords) {
     once = true;
     try {
       LastWords();
-    } catch (const std::exception& e) {
-      failure = e.what();
     } catch (...) {
-      failure = "an unknown error while ending";
+      failure = std::current_exception();
     }
   }
   ConsoleError("the display " + name + " went away; the game ends.");
-  if (!failure.empty()) ConsoleError(failure);
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      ConsoleError(e);
+    } catch (...) {
+      ConsoleError("an unknown error while ending");
+    }
+  }
   std::fflush(nullptr);
   // Not exit(): destructors and atexit handlers would reach for the display.
   ::_exit(1);

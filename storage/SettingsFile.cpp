@@ -102,6 +102,13 @@ bool Unsupported(const std::error_code& e) {
          e == std::errc::function_not_supported || e == std::errc::operation_not_supported;
 }
 
+// Messages are made in UTF-8, with the names of files as they are: the dialogs
+// get them as Western text, standard error as made.
+template <class E>
+[[noreturn]] void Fail(const std::string& utf8) {
+  throw E(FileNameToCp1252(utf8), utf8);
+}
+
 // Links are followed only so far; a longer chain is a loop.
 constexpr int MaxLinks = 40;
 // How many names are tried for a kept file or a new one before giving up.
@@ -130,7 +137,7 @@ void TSettingsFile::Load(TSettingsTarget& target) {
   try {
     // A pipe, a socket or a device is never opened: it could keep the game
     // waiting, or never end.
-    if (info.Kind != TFileKind::fkFile) throw EFOpenError("Cannot open file " + FileNameToCp1252(FPath));
+    if (info.Kind != TFileKind::fkFile) Fail<EFOpenError>("Cannot open file " + FPath);
     const std::unique_ptr<TStream> file = FFiles.OpenRead(FPath);
     ReadSettings(*file, target);
   } catch (const Exception&) {
@@ -148,13 +155,13 @@ void TSettingsFile::Load(TSettingsTarget& target) {
 std::string TSettingsFile::Shown() const { return FileNameToCp1252(FPath); }
 
 void TSettingsFile::Refuse(const std::string& reason) const {
-  throw EFCreateError("Cannot create file " + Shown() + "\rNot saved: " + reason + ".");
+  Fail<EFCreateError>("Cannot create file " + FPath + "\rNot saved: " + reason + ".");
 }
 
 void TSettingsFile::Refuse(const std::error_code& reason) const { Refuse(reason.message()); }
 
 void TSettingsFile::WriteFailed(const std::error_code& reason) const {
-  throw EWriteError("Stream write error\r" + Shown() + " not saved: " +
+  Fail<EWriteError>("Stream write error\r" + FPath + " not saved: " +
                     (reason ? reason.message() : std::string("the disk took less than it was given")) + ".");
 }
 
@@ -166,7 +173,7 @@ std::string TSettingsFile::Destination() {
     const std::error_code e = FFiles.ReadLink(file, to);
     if (e == std::errc::invalid_argument || e == std::errc::no_such_file_or_directory) return file;
     if (e) Refuse(e);
-    if (to.empty()) Refuse(FileNameToCp1252(file) + " is an empty link");
+    if (to.empty()) Refuse(file + " is an empty link");
     file = to.front() == '/' ? to : JoinPath(ExtractFileDir(file), to);
   }
   Refuse(std::make_error_code(std::errc::too_many_symbolic_link_levels));
@@ -179,7 +186,7 @@ std::string TSettingsFile::WhyNotReplaced(const std::string& file, const TFileIn
   if (old.Kind == TFileKind::fkDirectory) return std::make_error_code(std::errc::is_a_directory).message();
   // Through a link only a regular file is replaced: never a device or a pipe elsewhere.
   if (file != FPath && exists && old.Kind != TFileKind::fkFile)
-    return "the link leads to " + FileNameToCp1252(file) + ", which is not a regular file";
+    return "the link leads to " + file + ", which is not a regular file";
   // Read-only: the owner's write bit is the read-only attribute, and it holds
   // for root too; beyond it, the system's own rules for this user.
   if (old.Kind == TFileKind::fkFile && !(old.Mode & 0200)) return "the file is read-only";
@@ -228,7 +235,7 @@ void TSettingsFile::KeepAside(const std::string& file) {
     if (e != std::errc::file_exists) break;
   }
   if (e == std::errc::file_exists) Refuse("no free name to keep the unreadable file aside");
-  Refuse("the unreadable file cannot be kept as " + FileNameToCp1252(name) + ": " + e.message());
+  Refuse("the unreadable file cannot be kept as " + name + ": " + e.message());
 }
 
 // The new file beside `file`. A leftover of an earlier save (a file, a link, a
@@ -297,7 +304,8 @@ std::string TSettingsFile::UnreadableReport(const std::string& message) {
   // The message may name the file already; otherwise the report does.
   const bool named = message.find(shown) != std::string::npos;
   if (!why.empty())
-    return message + "\r" + (named ? "It" : shown + " cannot be read and") + " will not be replaced: " + why + ".";
+    return message + "\r" + (named ? "It" : shown + " cannot be read and") + " will not be replaced: " +
+           FileNameToCp1252(why) + ".";
   // The name the next save keeps it under, as far as can be seen now.
   std::string name;
   const TFileInfo self = FFiles.Info(file, false);

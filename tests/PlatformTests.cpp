@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "Harness.h"
 #include "dialogs/MessageDlg.h"
 #include "platform/Codepage.h"
+#include "platform/Errors.h"
 #include "platform/Fonts.h"
 #include "platform/Keys.h"
 #include "platform/MulDiv.h"
@@ -84,6 +88,30 @@ TEST(Codepage, FileNamesKeepTheirShapeInWesternText) {
       {"\xC0\xAF", "\xC0\xAF"},                                        // overlong '/': no character
   };
   for (const auto& c : cases) EXPECT_EQ(FileNameToCp1252(c.utf8), c.shown) << c.utf8;
+}
+
+// Standard error is the terminal's UTF-8, a line for each line of the message:
+// the game's own Western text converted, an error's UTF-8 text as it is.
+TEST(Console, ErrorsReachTheTerminalInUtf8ALineEach) {
+  const struct {
+    const char* name;
+    std::function<void()> write;
+    const char* expected;
+  } cases[] = {
+      {"western text", [] { ConsoleError(std::string("Z\xFCrich\rnot saved")); },
+       "plumbo: Z\xC3\xBCrich\nplumbo: not saved\n"},
+      {"an error with a name in full",
+       [] { ConsoleError(EFCreateError("Cannot create file /????\rNo", "Cannot create file /\xD0\xB8\xD0\xB3\rNo")); },
+       "plumbo: Cannot create file /\xD0\xB8\xD0\xB3\nplumbo: No\n"},
+      {"an error of Western text alone", [] { ConsoleError(EReadError("\x80 read")); },
+       "plumbo: \xE2\x82\xAC read\n"},
+      {"the system's error", [] { ConsoleError(std::runtime_error("plain")); }, "plumbo: plain\n"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    c.write();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected) << c.name;
+  }
 }
 
 TEST(Fonts, CourierNewBoldMeasuresElevenByTwentyTwo) {

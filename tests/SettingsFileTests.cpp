@@ -681,7 +681,9 @@ TEST_F(HostileFile, SaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfter) {
 
 // ---- names in messages ----
 
-TEST_F(HostileFile, PathsInMessagesAreWesternText) {
+// The dialogs show Western text; standard error gets the same message in
+// UTF-8 with the name in full, characters Western text lacks included.
+TEST_F(HostileFile, PathsInMessagesAreWesternTextAndInFullForTheTerminal) {
   const std::string folder = dir / "sp\xC3\xA4\xC3\x9F-\xD0\xB8\xD0\xB3\xD1\x80\xD1\x8B";  // späß-игры
   const std::string shown = dir.Path() + "/sp\xE4\xDF-????";
   fs::create_directory(folder);
@@ -689,12 +691,34 @@ TEST_F(HostileFile, PathsInMessagesAreWesternText) {
   MakePipe(path);
   TSettingsFile f(path);
   auto t = state.Target();
-  ExpectError<EFOpenError>([&] { f.Load(t); }, "Cannot open file " + shown + "/plumbo.cfg");
+  const auto expectBoth = [](const std::function<void()>& fail, const std::string& shownText,
+                             const std::string& consoleText) {
+    try {
+      fail();
+      ADD_FAILURE() << "no error, expected " << shownText;
+    } catch (const EStreamError& e) {
+      EXPECT_EQ(e.Message(), shownText);
+      EXPECT_EQ(e.ConsoleText(), consoleText);
+    }
+  };
+  expectBoth([&] { f.Load(t); }, "Cannot open file " + shown + "/plumbo.cfg", "Cannot open file " + path);
   fs::remove(path);
   WriteAll(path, DefaultFile());
   ::chmod(path.c_str(), 0444);
-  ExpectError<EFCreateError>([&] { f.Save({"", state.keys, state.table, 0, 0}); },
-                             "Cannot create file " + shown + "/plumbo.cfg\rNot saved: the file is read-only.");
+  expectBoth([&] { f.Save({"", state.keys, state.table, 0, 0}); },
+             "Cannot create file " + shown + "/plumbo.cfg\rNot saved: the file is read-only.",
+             "Cannot create file " + path + "\rNot saved: the file is read-only.");
+  // A reason that names another file names it in full too.
+  ::chmod(path.c_str(), 0644);
+  fs::remove(path);
+  const std::string target = folder + "/pipe";
+  MakePipe(target);
+  fs::create_symlink(target, path);
+  expectBoth([&] { f.Save({"", state.keys, state.table, 0, 0}); },
+             "Cannot create file " + shown + "/plumbo.cfg\rNot saved: the link leads to " + shown +
+                 "/pipe, which is not a regular file.",
+             "Cannot create file " + path + "\rNot saved: the link leads to " + target +
+                 ", which is not a regular file.");
 }
 
 }  // namespace

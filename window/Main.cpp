@@ -29,7 +29,7 @@ int main() {
   try {
     backend = CreateBackend<TBackendKind::Display>();
   } catch (const Exception& e) {
-    std::fprintf(stderr, "plumbo: %s\n", e.what());
+    ConsoleError(e);
     return 1;
   }
   TApplication application(*backend);

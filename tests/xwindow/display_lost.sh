@@ -58,8 +58,9 @@ expect_exit "$GAME_PID" 1
 [ "$(saved_position "$GAME/plumbo.cfg")" = "300 20" ] || fail "position not saved with standard error closed"
 
 # 5. A save that fails names the file on standard error as the terminal shows
-# it: a folder "späß" stays "späß".
-GAME=$WORK/späß
+# it: a folder "späß-игры" stays "späß-игры", though the dialogs' Western text
+# has no Cyrillic.
+GAME=$WORK/späß-игры
 mkdir "$GAME"
 cp "$WORK/game/plumbo" "$WORK/game/plumbo.cfg" "$GAME/"
 chmod a-w "$GAME/plumbo.cfg"
