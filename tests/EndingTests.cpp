@@ -42,6 +42,17 @@ class EndingTest : public GameTest {
     ASSERT_EQ(DialogCaption(), "Prompt");
     FinalScore = Engine().Score();
   }
+  // The player quits a running game worth 7777 points: the name prompt for it
+  // is open, "Bo" typed after the "Cy" it starts with.
+  void QuitARunningGameToItsPrompt() {
+    Start({Square});
+    h.Key(VK_F1);
+    TPlumboProbe::SetScore(Engine(), 7777);
+    h.Key(VK_F5);
+    h.Key('Y');
+    ASSERT_EQ(DialogCaption(), "Prompt");
+    h.Type("Bo");
+  }
   // What a signal becomes.
   void QuitFromOutside() {
     stage.Backend.Push({TEventKind::Quit});
@@ -128,13 +139,7 @@ TEST_F(EndingTest, QuitWithTheNamePromptOpenEntersTheScoreUnderTheTypedName) {
 // The player's own quit, then the prompt for the running game's score: the
 // quit from outside comes while it is open.
 TEST_F(EndingTest, QuitDuringThePlayersOwnQuitStillEntersTheRunningGame) {
-  Start({Square});
-  h.Key(VK_F1);
-  TPlumboProbe::SetScore(Engine(), 7777);
-  h.Key(VK_F5);
-  h.Key('Y');
-  ASSERT_EQ(DialogCaption(), "Prompt");
-  h.Type("Bo");
+  ASSERT_NO_FATAL_FAILURE(QuitARunningGameToItsPrompt());
   QuitFromOutside();
   ASSERT_TRUE(h.Finished());
   ExpectSaved(ReadBack(SettingsFile()), "CyBo", 7777);
@@ -178,13 +183,7 @@ TEST_F(EndingTest, SaveFailureAtThePlayersQuitIsStillShown) {
 TEST_F(EndingTest, FailedSaveAtThePlayersQuitCancelledGoesBackAndTheNextQuitSaves) {
   ::chmod(SettingsFile().c_str(), 0444);
   const Bytes before = ReadAll(SettingsFile());
-  Start({Square});
-  h.Key(VK_F1);
-  TPlumboProbe::SetScore(Engine(), 7777);
-  h.Key(VK_F5);
-  h.Key('Y');
-  ASSERT_EQ(DialogCaption(), "Prompt");
-  h.Type("Bo");
+  ASSERT_NO_FATAL_FAILURE(QuitARunningGameToItsPrompt());
   h.Key(VK_RETURN);
   ASSERT_EQ(DialogCaption(), "error");
   EXPECT_EQ(DialogText(), "Cannot create file " + SettingsFile() +
