@@ -203,6 +203,30 @@ TEST_F(EndingTest, FailedSaveAtThePlayersQuitCancelledGoesBackAndTheNextQuitSave
   ExpectSaved(ReadBack(SettingsFile()), "CyBo", 7777);
 }
 
+// The same Cancel before any game was played, and after one that ended on its
+// own: the window goes back to what it showed, "Game Over!" only after a game.
+TEST_F(EndingTest, FailedSaveAtThePlayersQuitCancelledLeavesAWindowWithoutAGameAsItWas) {
+  ::chmod(SettingsFile().c_str(), 0444);
+  Start({Square});
+  for (const bool played : {false, true}) {
+    SCOPED_TRACE(played ? "after a game" : "before any game");
+    if (played) {
+      h.Key(VK_F1);
+      TPlumboProbe::SetCell(Engine(), 4, 1, 'J');
+      h.Key(OwnKeys.Drop);
+      h.Key(OwnKeys.FastDown);  // the next square finds no room; no high score
+      ASSERT_TRUE(Engine().GameOver());
+    }
+    ASSERT_EQ(Main()->lGameOver.Visible(), played);
+    h.Key(VK_F5);
+    h.Key('Y');
+    ASSERT_EQ(DialogCaption(), "error");
+    h.Key(VK_ESCAPE);
+    ASSERT_FALSE(h.Finished());
+    EXPECT_EQ(Main()->lGameOver.Visible(), played);
+  }
+}
+
 // OK ends without saving: the old file stays as it was, and the end tries no
 // second save (which would show a second report).
 TEST_F(EndingTest, FailedSaveAtThePlayersQuitAnsweredOkEndsWithTheOldFile) {

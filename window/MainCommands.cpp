@@ -70,12 +70,17 @@ void TfmMainPlumbo::pQuitClick(TControl&) { Close(); }
 
 void TfmMainPlumbo::FormCloseQuery(TControl&, bool& canClose) {
   if (!FEngine) return;
+  const bool running = !FEngine->GameOver();
+  const bool overShown = lGameOver.Visible();
   {
     const THalt halt(*this, THalt::NoResume);
     canClose = SkinMessageDlg("confirm", "Really quit?", mbYesNo) == mrYes;
     if (canClose) GameEnded();  // a running game ends as if it were over
   }
   if (canClose) canClose = SaveAtQuit();
+  // Back from a failed save: a game the quit ended stays over, but a window
+  // that had no game running says no more than it did.
+  if (!canClose && !running) lGameOver.SetVisible(overShown);
 }
 
 void TfmMainPlumbo::GameEnded() {
