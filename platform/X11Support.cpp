@@ -115,6 +115,34 @@ Window WindowProperty(Display* d, Window w, Atom property) {
   if (data) XFree(data);
   return value;
 }
+// A number a window manager keeps on a window; -1 for none.
+long CardinalProperty(Display* d, Window w, const char* name) {
+  const Atom property = XInternAtom(d, name, True);
+  if (property == 0) return -1;
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  long value = -1;
+  if (XGetWindowProperty(d, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && type == XA_CARDINAL && format == 32 && count == 1)
+    value = long(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul);
+  if (data) XFree(data);
+  return value;
+}
+
+// Asks the window manager, as a pager does, for something about window `w`.
+void AskManager(Display* d, Window w, const char* request, long first, long second) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, request, False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = first;
+  e.xclient.data.l[1] = second;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
 }  // namespace
 
 bool WindowManagerMoves(SDL_Window* window) {
@@ -158,14 +186,14 @@ bool BringBack(SDL_Window* window) {
   // A minimised window asks to be mapped (a manager makes it normal again, no
   // manager maps it at once); the activation also ends "show the desktop".
   XMapRaised(d, w);
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = 1;  // asked by the application itself
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  // On another virtual desktop a manager would at most mark it: the game comes
+  // to the desktop the player is on (0xFFFFFFFF is "on every desktop").
+  const long here = CardinalProperty(d, DefaultRootWindow(d), "_NET_CURRENT_DESKTOP");
+  const long there = CardinalProperty(d, w, "_NET_WM_DESKTOP");
+  if (here >= 0 && there >= 0 && there != 0xFFFFFFFFl && there != here)
+    AskManager(d, w, "_NET_WM_DESKTOP", here, 2);
+  // Source 2: a direct action of the user, who has just started the game again.
+  AskManager(d, w, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
   XFlush(d);
   return true;
 }

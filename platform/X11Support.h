@@ -37,7 +37,8 @@ bool WindowManagerMoves(SDL_Window* window);
 // is held. False where the display is not X11.
 bool PointerOnScreen(SDL_Window* window, int& x, int& y, bool& leftHeld);
 
-// Brings a window back into view and asks for it to be active, without waiting:
+// Brings a window back into view (from minimised, from another virtual desktop)
+// and asks for it to be active, without waiting:
 // SDL's restore waits until the window is mapped, and a window manager that
 // keeps it out of view (its "show the desktop") never maps it on that request,
 // so the game would hang. False where the display is not X11.

@@ -3,7 +3,7 @@
 # main window, from behind another program's window, with a dialog open (the
 # dialog stays on top and keeps the keyboard), with a dialog over a dialog, and
 # (under a window manager) from minimised, also with the dialog minimised on
-# its own, and from "show the desktop". A click on the main window under a
+# its own, from "show the desktop" and from another virtual desktop. A click on the main window under a
 # dialog brings the dialog back over it.
 # A click on the game while another program has the keyboard counts.
 source "$(dirname "$0")/lib.sh" "$1" restore
@@ -106,6 +106,16 @@ if [ -n "${PLUMBO_WM:-}" ]; then  # nothing minimises a window without one
   wait_window about >/dev/null
   wait_on_top "$main" "$about"
   wait_focus about >/dev/null
+  # The player has gone to another virtual desktop: the game comes to that one
+  # (a manager marks a window elsewhere at most), About still on top.
+  [ "$(xdotool get_num_desktops)" -gt 1 ] || fail "openbox has a single desktop"
+  xdotool set_desktop 1
+  wait_gone about
+  second_start
+  wait_window about >/dev/null
+  wait_on_top "$main" "$about"
+  wait_focus about >/dev/null
+  [ "$(xdotool get_desktop_for_window "$main")" = 1 ] || fail "the main window stays on its desktop"
   keys Return
   wait_gone about
   wait_focus Plumbo >/dev/null
