@@ -19,7 +19,8 @@
 namespace {
 const char* const InstanceName = "plumbobbbbjklaewt";
 
-std::string SocketPath(const std::string& dir) { return dir + "/" + InstanceName + ".sock"; }
+// The lock (".lock") or the channel (".sock") in a folder.
+std::string InstanceFile(const std::string& dir, const char* ext) { return dir + "/" + InstanceName + ext; }
 
 // sockaddr_un holds the socket's path with its terminating zero.
 constexpr std::size_t SocketPathMax = sizeof(sockaddr_un::sun_path) - 1;
@@ -34,8 +35,26 @@ std::string WhyNotPrivate(const std::string& dir) {
   if (!S_ISDIR(st.st_mode)) return dir + " is not a folder";
   if (st.st_uid != ::getuid()) return dir + " belongs to another user";
   if (st.st_mode & 022) return dir + " can be written by other users";
-  if (SocketPath(dir).size() > SocketPathMax) return dir + " is too long a path for the one-copy socket";
+  if (InstanceFile(dir, ".sock").size() > SocketPathMax) return dir + " is too long a path for the one-copy socket";
   return "";
+}
+
+// <cache>/plumbo, with <cache> and it made private where missing (existing
+// ones are left as they are); `why` says why it cannot hold the lock, "" when
+// it can.
+std::string LockFolder(const std::string& cache, std::string& why) {
+  const std::string dir = cache == "/" ? "/plumbo" : cache + "/plumbo";
+  for (const std::string& d : {cache, dir})
+    if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) {
+      why = d + ": " + std::strerror(errno);
+      return dir;
+    }
+  why = WhyNotPrivate(dir);
+  return dir;
+}
+
+void AddProblem(std::string& problems, const std::string& problem) {
+  problems += (problems.empty() ? "" : "; ") + problem;
 }
 
 bool Set(const char* value) { return value && *value; }
@@ -114,20 +133,15 @@ sockaddr_un SocketAddress(const std::string& path) {
 // itself; why one that exists cannot be used goes to `problem`.
 std::string HomeInstanceDir(const char* passwdHome, const std::string& chosen, std::string& problem) {
   if (!passwdHome || passwdHome[0] != '/') return "";
-  std::string home = passwdHome;
-  while (home.size() > 1 && home.back() == '/') home.pop_back();
   struct stat st {};
-  if (::stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";  // no home to speak of
-  const std::string cache = home == "/" ? "/.cache" : home + "/.cache";
-  const std::string dir = cache + "/plumbo";
-  const auto refuse = [&](const std::string& why) {
-    problem += (problem.empty() ? "" : "; ") + std::string("the one-copy lock in the home folder is not used: ") + why;
-    return std::string();
-  };
-  for (const std::string& d : {cache, dir})
-    if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) return refuse(d + ": " + std::strerror(errno));
-  const std::string why = WhyNotPrivate(dir);
-  if (!why.empty()) return refuse(why);
+  if (::stat(passwdHome, &st) != 0 || !S_ISDIR(st.st_mode)) return "";  // no home to speak of
+  std::string why;
+  // The environment plays no part here: the cache folder by the home alone.
+  const std::string dir = LockFolder(UserCacheDir(nullptr, passwdHome), why);
+  if (!why.empty()) {
+    AddProblem(problem, "the one-copy lock in the home folder is not used: " + why);
+    return "";
+  }
   return !chosen.empty() && SameFolder(chosen, dir) ? "" : dir;
 }
 
@@ -148,16 +162,12 @@ TInstancePlace ChooseInstancePlace(const char* runtimeDir, const char* cacheHome
   }
   const std::string cache = UserCacheDir(cacheHome, home);
   const auto refuse = [&](const std::string& why) {
-    place.Problem += (place.Problem.empty() ? "" : "; ") + why;
+    AddProblem(place.Problem, why);
     return withHome();
   };
   if (cache.empty()) return refuse("no home folder to keep the one-copy lock in");
-  const std::string dir = cache == "/" ? "/plumbo" : cache + "/plumbo";
-  // Made private where missing (the home itself never is); why one could not
-  // be made is what to report.
-  for (const std::string& d : {cache, dir})
-    if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) return refuse(d + ": " + std::strerror(errno));
-  const std::string why = WhyNotPrivate(dir);
+  std::string why;
+  const std::string dir = LockFolder(cache, why);
   if (!why.empty()) return refuse(why);
   place.Dir = dir;
   if (!place.Problem.empty()) place.Problem += "; the one-copy lock is kept in " + dir;
@@ -170,7 +180,7 @@ TInstanceGuard::TInstanceGuard()
 
 TInstanceGuard::TInstanceGuard(TInstancePlace place) : FPlace(std::move(place)) {
   // A socket path cut short would name another file: no rule rather than that.
-  if (!FPlace.Dir.empty() && SocketPath(FPlace.Dir).size() > SocketPathMax) {
+  if (!FPlace.Dir.empty() && InstanceFile(FPlace.Dir, ".sock").size() > SocketPathMax) {
     AddProblem(FPlace.Dir + " is too long a path for the one-copy socket");
     FPlace.Dir.clear();
   }
@@ -182,11 +192,9 @@ TInstanceGuard::~TInstanceGuard() {
   if (FLock >= 0) ::close(FLock);
 }
 
-void TInstanceGuard::AddProblem(const std::string& problem) {
-  FPlace.Problem += (FPlace.Problem.empty() ? "" : "; ") + problem;
-}
+void TInstanceGuard::AddProblem(const std::string& problem) { ::AddProblem(FPlace.Problem, problem); }
 
-std::string TInstanceGuard::PathOf(const char* ext) const { return FPlace.Dir + "/" + InstanceName + ext; }
+std::string TInstanceGuard::PathOf(const char* ext) const { return InstanceFile(FPlace.Dir, ext); }
 
 bool TInstanceGuard::Acquire() {
   if (FPlace.Dir.empty()) {
@@ -200,7 +208,7 @@ bool TInstanceGuard::Acquire() {
     return true;
   }
   if (!FPlace.HomeDir.empty()) {
-    const std::string home = FPlace.HomeDir + "/" + InstanceName + ".lock";
+    const std::string home = InstanceFile(FPlace.HomeDir, ".lock");
     FHomeLock = OpenLock(home);
     if (FHomeLock < 0) AddProblem(home + ": " + std::strerror(errno) + "; the one-copy lock in the home folder is not used");
   }
