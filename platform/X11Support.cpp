@@ -15,18 +15,27 @@
 
 #include "platform/System.h"
 
-bool ShapeWindow(SDL_Window* window, const std::vector<TSpan>& spans) {
+namespace {
+// The X connection and window behind an SDL window; null where the display is not X11.
+Display* X11DisplayOf(SDL_Window* window, Window* xwindow = nullptr) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* d = info.info.x11.display;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (xwindow) *xwindow = info.info.x11.window;
+  return info.info.x11.display;
+}
+}  // namespace
+
+bool ShapeWindow(SDL_Window* window, const std::vector<TSpan>& spans) {
+  Window w;
+  Display* d = X11DisplayOf(window, &w);
+  if (!d) return false;
   int event, error;
   if (!XShapeQueryExtension(d, &event, &error)) return false;
   std::vector<XRectangle> rects;
   rects.reserve(spans.size());
   for (const TSpan& s : spans) rects.push_back({short(s.Left), short(s.Y), (unsigned short)(s.Right - s.Left), 1});
-  XShapeCombineRectangles(d, info.info.x11.window, ShapeBounding, 0, 0, rects.data(), int(rects.size()),
-                          ShapeSet, YXBanded);
+  XShapeCombineRectangles(d, w, ShapeBounding, 0, 0, rects.data(), int(rects.size()), ShapeSet, YXBanded);
   XFlush(d);
   return true;
 }
@@ -78,12 +87,7 @@ void OnDisplayLoss(std::function<void()> lastWords) {
 
 void SurviveXErrors() { XSetErrorHandler(ReportXError); }
 
-void* DisplayOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return info.info.x11.display;
-}
+void* DisplayOf(SDL_Window* window) { return X11DisplayOf(window); }
 
 int FlushDisplay(void* display) {
   Display* d = static_cast<Display*>(display);
@@ -92,44 +96,34 @@ int FlushDisplay(void* display) {
 }
 
 namespace {
-Display* X11DisplayOf(SDL_Window* window, Window* xwindow = nullptr) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  if (xwindow) *xwindow = info.info.x11.window;
-  return info.info.x11.display;
-}
-
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-// The first value of a window's WINDOW property; 0 if none, or if the window is gone.
-Window WindowProperty(Display* d, Window w, Atom property) {
-  Atom type;
+// The single 32-bit value of a window's property of this type; false if it
+// has none, or if the window is gone.
+bool PropertyValue(Display* d, Window w, Atom property, Atom type, unsigned long& value) {
+  Atom got;
   int format;
   unsigned long count, after;
   unsigned char* data = nullptr;
-  Window value = 0;
-  if (XGetWindowProperty(d, w, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-      data && type == XA_WINDOW && format == 32 && count == 1)
-    value = *reinterpret_cast<Window*>(data);
+  const bool found =
+      XGetWindowProperty(d, w, property, 0, 1, False, type, &got, &format, &count, &after, &data) == Success &&
+      data && got == type && format == 32 && count == 1;
+  if (found) value = *reinterpret_cast<unsigned long*>(data);
   if (data) XFree(data);
-  return value;
+  return found;
 }
+
+// The window a WINDOW property names; 0 if none.
+Window WindowProperty(Display* d, Window w, Atom property) {
+  unsigned long value = 0;
+  return PropertyValue(d, w, property, XA_WINDOW, value) ? Window(value) : 0;
+}
+
 // A number a window manager keeps on a window; -1 for none.
 long CardinalProperty(Display* d, Window w, const char* name) {
   const Atom property = XInternAtom(d, name, True);
-  if (property == 0) return -1;
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  long value = -1;
-  if (XGetWindowProperty(d, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success &&
-      data && type == XA_CARDINAL && format == 32 && count == 1)
-    value = long(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul);
-  if (data) XFree(data);
-  return value;
+  unsigned long value = 0;
+  return property != 0 && PropertyValue(d, w, property, XA_CARDINAL, value) ? long(value & 0xFFFFFFFFul) : -1;
 }
 
 // Asks the window manager, as a pager does, for something about window `w`.
