@@ -139,8 +139,9 @@ class TSdlWindow : public TNativeWindow {
   }
 
   void RestoreAndRaise() override {
-    if (!FWindow) return;
-    if (!BringBack(FWindow) && (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(FWindow);
+    // On X11 the window is mapped, raised and activated there already.
+    if (!FWindow || BringBack(FWindow)) return;
+    if (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(FWindow);
     SDL_RaiseWindow(FWindow);
   }
 
