@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Streams.h"
 #include "platform/UserData.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::string WhyNotPrivate(const std::string& dir) {
 // ones are left as they are); `why` says why it cannot hold the lock, "" when
 // it can.
 std::string LockFolder(const std::string& cache, std::string& why) {
-  const std::string dir = cache == "/" ? "/plumbo" : cache + "/plumbo";
+  const std::string dir = JoinPath(cache, "plumbo");
   for (const std::string& d : {cache, dir})
     if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) {
       why = d + ": " + std::strerror(errno);

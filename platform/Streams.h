@@ -80,3 +80,6 @@ class TFileStream : public TFile {
 };
 
 std::string ExtractFileDir(const std::string& path);
+// `name` in folder `dir`: one slash between them (none added after the root),
+// `name` alone for an empty `dir`.
+std::string JoinPath(const std::string& dir, const std::string& name);

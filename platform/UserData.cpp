@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/Streams.h"
+
 namespace {
 // The base directory rules accept only absolute paths; anything else is as if unset.
 bool Usable(const char* path) { return path && path[0] == '/'; }
@@ -15,10 +17,6 @@ bool Usable(const char* path) { return path && path[0] == '/'; }
 std::string WithoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
-}
-
-std::string Join(const std::string& dir, const char* name) {
-  return dir == "/" ? dir + name : dir + "/" + name;
 }
 
 // $XDG_<kind>_HOME when usable, else <home>/<underHome>.
@@ -32,7 +30,7 @@ std::string XdgBaseDir(const char* xdgValue, const char* home, const std::functi
     base = passwdHome();
     if (!Usable(base.c_str())) return "";
   }
-  return Join(WithoutTrailingSlashes(base), underHome);
+  return JoinPath(WithoutTrailingSlashes(base), underHome);
 }
 
 std::string PasswdHome() {

@@ -85,18 +85,9 @@ void WriteSettings(TStream& stream, const TSettingsSource& source) {
   writer.Flush();
 }
 
-std::string SettingsPath(const std::string& exePath) {
-  const std::string dir = ExtractFileDir(exePath);
-  if (dir.empty()) return SettingsFileName;
-  return dir == "/" ? dir + SettingsFileName : dir + "/" + SettingsFileName;
-}
+std::string SettingsPath(const std::string& exePath) { return JoinPath(ExtractFileDir(exePath), SettingsFileName); }
 
 namespace {
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 bool Unsupported(const std::error_code& e) {
   return e == std::errc::invalid_argument || e == std::errc::not_supported ||
          e == std::errc::function_not_supported || e == std::errc::operation_not_supported;

@@ -1,5 +1,6 @@
 #include "window/SettingsPlace.h"
 
+#include "platform/Streams.h"
 #include "platform/System.h"
 #include "platform/UserData.h"
 #include "storage/SettingsFile.h"
@@ -8,9 +9,9 @@ std::string ChooseSettingsPath(bool inUserData) {
   if (inUserData) {
     const std::string data = UserDataDir();
     if (!data.empty()) {
-      const std::string dir = (data == "/" ? "" : data) + "/plumbo";
+      const std::string dir = JoinPath(data, "plumbo");
       ForceDirectories(dir);
-      return dir + "/" + SettingsFileName;
+      return JoinPath(dir, SettingsFileName);
     }
   }
   return SettingsPath(GetExePath());
