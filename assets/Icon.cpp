@@ -6,7 +6,7 @@
 #include <string>
 
 #include "assets/IconArt.h"
-#include "platform/Png.h"
+#include "platform/gfx/Png.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

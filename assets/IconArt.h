@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Graphics.h"
+#include "platform/gfx/Graphics.h"
 
 struct TIcon {
   TBitmap Picture;

@@ -4,7 +4,7 @@
 
 #include "assets/Tiles.h"
 #include "engine/Blocks.h"
-#include "platform/Png.h"
+#include "platform/gfx/Png.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,7 +1,7 @@
 #include "assets/Tiles.h"
 
 #include "engine/Blocks.h"
-#include "platform/Types.h"
+#include "platform/gfx/Types.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The 56 tile pictures, made from the piece colours and the band rule at start.
 #include <array>
 
-#include "platform/ImageList.h"
+#include "platform/gfx/ImageList.h"
 
 // The sides on which a tile joins another square of its piece.
 struct TJoins {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs/BaseForm.h"
-#include "platform/Backends.h"
+#include "platform/backend/Backends.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogs/Skin.h"
-#include "platform/System.h"
+#include "platform/os/System.h"
 
 namespace {
 std::unique_ptr<TBitmap>& Background() {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Forms.h"
+#include "platform/ui/Forms.h"
 
 int IMax(int a, int b);
 

@@ -2,7 +2,7 @@
 
 #include "dialogs/MessageDlg.h"
 #include "dialogs/Skin.h"
-#include "platform/Layout.h"
+#include "platform/ui/Layout.h"
 
 // clang-format off
 const std::array<TKey, 67> KeyNames = {{

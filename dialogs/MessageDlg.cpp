@@ -1,7 +1,7 @@
 #include "dialogs/MessageDlg.h"
 
 #include "dialogs/Skin.h"
-#include "platform/MulDiv.h"
+#include "platform/gfx/MulDiv.h"
 
 namespace {
 const char* const ButtonCaptions[4] = {"Yes", "No", "OK", "Cancel"};

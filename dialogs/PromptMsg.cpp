@@ -1,7 +1,7 @@
 #include "dialogs/PromptMsg.h"
 
 #include "dialogs/Skin.h"
-#include "platform/Layout.h"
+#include "platform/ui/Layout.h"
 
 namespace {
 const TLayoutRow PromptLayout[] = {

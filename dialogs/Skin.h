@@ -1,7 +1,7 @@
 #pragma once
 // The skin: every colour and the pointer of the game's own look in one table,
 // and the recipes that put them on a control. A change of look is a change here.
-#include "platform/Controls.h"
+#include "platform/ui/Controls.h"
 
 struct TSkinStyle {
   TColor Button;          // the buttons (panels that answer a click)

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Graphics.h"
-#include "platform/ImageList.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/ImageList.h"
 
 inline constexpr int BucketCols = 10;
 inline constexpr int BucketRows = 25;

@@ -1,6 +1,6 @@
 #include "storage/HighScore.h"
 
-#include "platform/Errors.h"
+#include "platform/os/Errors.h"
 #include "storage/ValueStream.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Streams.h"
+#include "platform/os/Streams.h"
 
 inline constexpr int HighScoreRows = 10;
 

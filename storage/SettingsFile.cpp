@@ -3,8 +3,8 @@
 #include <memory>
 #include <new>
 
-#include "platform/Codepage.h"
-#include "platform/Errors.h"
+#include "platform/os/Codepage.h"
+#include "platform/os/Errors.h"
 #include "storage/ValueStream.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/FileSystem.h"
-#include "platform/Streams.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Streams.h"
 #include "storage/HighScore.h"
 #include "storage/KeyBindings.h"
 

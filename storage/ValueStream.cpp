@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Errors.h"
+#include "platform/os/Errors.h"
 
 namespace {
 const char* const InvalidPropertyValue = "Invalid property value";

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Streams.h"
+#include "platform/os/Streams.h"
 
 enum TValueTag : std::uint8_t {
   vaNull = 0x00,  // list end

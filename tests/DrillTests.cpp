@@ -9,7 +9,7 @@
 
 #include "GameHarness.h"
 #include "engine/Blocks.h"
-#include "platform/Streams.h"
+#include "platform/os/Streams.h"
 #include "storage/SettingsFile.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "platform/EndSignals.h"
-#include "platform/System.h"
+#include "platform/os/EndSignals.h"
+#include "platform/os/System.h"
 
 namespace {
 

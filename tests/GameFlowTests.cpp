@@ -7,7 +7,7 @@
 #include "StreamHelpers.h"
 #include "dialogs/PromptMsg.h"
 #include "dialogs/MessageDlg.h"
-#include "platform/Streams.h"
+#include "platform/os/Streams.h"
 #include "storage/SettingsFile.h"
 #include "storage/ValueStream.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Png.h"
+#include "platform/gfx/Png.h"
 
 THarness::THarness(THeadless& stage) : Backend(stage.Backend), App(stage.App) {
   Backend.Park = [this] { Park(); };

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/Backends.h"
-#include "platform/Forms.h"
+#include "platform/backend/Backends.h"
+#include "platform/ui/Forms.h"
 
 // The headless display and the application object. Declare it before the forms
 // a test makes, and the harness after them, so the program stops first.

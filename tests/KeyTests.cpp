@@ -3,7 +3,7 @@
 // which the settings file stores.
 #include <gtest/gtest.h>
 
-#include "platform/Keys.h"
+#include "platform/backend/sdl/Keymap.h"
 
 namespace {
 

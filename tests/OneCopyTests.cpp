@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "platform/OneCopy.h"
+#include "platform/os/OneCopy.h"
 
 namespace fs = std::filesystem;
 

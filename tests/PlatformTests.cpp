@@ -5,13 +5,13 @@
 
 #include "Harness.h"
 #include "dialogs/MessageDlg.h"
-#include "platform/Codepage.h"
-#include "platform/Errors.h"
-#include "platform/Fonts.h"
-#include "platform/Keys.h"
-#include "platform/MulDiv.h"
-#include "platform/Region.h"
-#include "platform/System.h"
+#include "platform/os/Codepage.h"
+#include "platform/os/Errors.h"
+#include "platform/gfx/Fonts.h"
+#include "platform/backend/sdl/Keymap.h"
+#include "platform/gfx/MulDiv.h"
+#include "platform/gfx/Region.h"
+#include "platform/os/System.h"
 #include "TempDir.h"
 
 namespace {

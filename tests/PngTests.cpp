@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "platform/Png.h"
+#include "platform/gfx/Png.h"
 
 namespace {
 

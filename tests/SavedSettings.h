@@ -2,7 +2,7 @@
 // Reads a settings file back the way the game does, for checking what was saved.
 #include <string>
 
-#include "platform/Streams.h"
+#include "platform/os/Streams.h"
 #include "storage/SettingsFile.h"
 
 struct TSaved {

@@ -16,7 +16,7 @@
 #include "SettingsFixture.h"
 #include "TempDir.h"
 #include "WatchedFiles.h"
-#include "platform/Errors.h"
+#include "platform/os/Errors.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include "PlumboProbe.h"
 #include "SettingsFixture.h"
 #include "WatchedFiles.h"
-#include "platform/FileSystem.h"
+#include "platform/os/FileSystem.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "SettingsFixture.h"
 #include "StreamHelpers.h"
 #include "TempDir.h"
-#include "platform/Errors.h"
+#include "platform/os/Errors.h"
 #include "storage/SettingsFile.h"
 
 namespace {

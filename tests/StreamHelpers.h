@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Streams.h"
+#include "platform/os/Streams.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

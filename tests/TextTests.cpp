@@ -2,8 +2,8 @@
 // pixels wide and whose lines are 22 pixels high.
 #include <gtest/gtest.h>
 
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
+#include "platform/gfx/Fonts.h"
+#include "platform/gfx/Graphics.h"
 
 namespace {
 

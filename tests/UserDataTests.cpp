@@ -9,7 +9,7 @@
 
 #include "EnvVar.h"
 #include "TempDir.h"
-#include "platform/UserData.h"
+#include "platform/os/UserData.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StreamHelpers.h"
-#include "platform/Errors.h"
+#include "platform/os/Errors.h"
 #include "storage/ValueStream.h"
 
 namespace {

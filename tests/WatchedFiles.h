@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/FileSystem.h"
+#include "platform/os/FileSystem.h"
 
 class TWatchedFiles : public TFileSystem {
  public:

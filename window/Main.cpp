@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Backends.h"
-#include "platform/Errors.h"
-#include "platform/Forms.h"
-#include "platform/System.h"
+#include "platform/backend/Backends.h"
+#include "platform/os/Errors.h"
+#include "platform/ui/Forms.h"
+#include "platform/os/System.h"
 #include "window/Program.h"
 #include "window/SettingsPlace.h"
 #include "window/SingleInstance.h"

@@ -6,7 +6,7 @@
 #include "dialogs/MessageDlg.h"
 #include "dialogs/PromptMsg.h"
 #include "dialogs/Skin.h"
-#include "platform/Codepage.h"
+#include "platform/os/Codepage.h"
 #include "window/DialogText.h"
 #include "window/MainPlumbo.h"
 

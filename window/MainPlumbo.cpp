@@ -9,7 +9,7 @@
 #include "dialogs/PromptMsg.h"
 #include "dialogs/Skin.h"
 #include "engine/Blocks.h"
-#include "platform/Layout.h"
+#include "platform/ui/Layout.h"
 #include "window/OnScreen.h"
 #include "window/SingleInstance.h"
 

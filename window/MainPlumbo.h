@@ -8,7 +8,7 @@
 
 #include "dialogs/BaseForm.h"
 #include "engine/Plumbo.h"
-#include "platform/ImageList.h"
+#include "platform/gfx/ImageList.h"
 #include "storage/HighScore.h"
 #include "storage/KeyBindings.h"
 #include "storage/SettingsFile.h"

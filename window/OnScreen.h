@@ -2,7 +2,7 @@
 // Where a window with a stored position may stand: wholly on one screen.
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/gfx/Types.h"
 
 // The screen a window at `window` opens on is the one it covers most, or the
 // nearest when it covers none (the first of equals). The result is the window's

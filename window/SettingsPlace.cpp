@@ -1,8 +1,8 @@
 #include "window/SettingsPlace.h"
 
-#include "platform/Streams.h"
-#include "platform/System.h"
-#include "platform/UserData.h"
+#include "platform/os/Streams.h"
+#include "platform/os/System.h"
+#include "platform/os/UserData.h"
 #include "storage/SettingsFile.h"
 
 std::string ChooseSettingsPath(bool inUserData) {

@@ -4,8 +4,8 @@
 // restore itself from its creation to its destruction.
 #include <string>
 
-#include "platform/Forms.h"
-#include "platform/OneCopy.h"
+#include "platform/ui/Forms.h"
+#include "platform/os/OneCopy.h"
 
 // The program-wide guard (the lock of the first copy).
 TInstanceGuard& InstanceGuard();

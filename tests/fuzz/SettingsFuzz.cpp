@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Errors.h"
+#include "platform/os/Errors.h"
 #include "storage/SettingsFile.h"
 
 namespace {

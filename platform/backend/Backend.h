@@ -1,0 +1,84 @@
+#pragma once
+// The narrow interface between the form layer and what shows windows: the real
+// display (SDL) or a headless stand-in for tests.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Controls.h"
+#include "platform/gfx/Graphics.h"
+
+enum class TEventKind { KeyDown, Text, MouseDown, MouseUp, MouseMove, MouseWheel, Close, Moved, Expose, Quit };
+
+struct TInputEvent {
+  TInputEvent() = default;
+  TInputEvent(TEventKind kind) : Kind(kind) {}  // NOLINT: events are often just their kind
+  TEventKind Kind = TEventKind::Expose;
+  int WindowId = 0;
+  std::uint16_t Key = 0;   // virtual-key code
+  TShiftState Shift = 0;
+  std::string Text;        // typed text, Windows-1252
+  int X = 0, Y = 0;        // in the window; for Moved, the window's new position
+  TMouseButton Button = TMouseButton::mbLeft;
+  int Wheel = 0;           // rows, positive away from the player
+};
+
+// Where a press on a window's surface starts a move of the window.
+using THitTest = std::function<bool(int x, int y)>;
+
+class TNativeWindow {
+ public:
+  virtual ~TNativeWindow() = default;
+  virtual int Id() const = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  // Place and size; a window never placed gets a position from the system.
+  virtual void SetBounds(const TRect& bounds, bool placed) = 0;
+  virtual TPoint Position() = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // The rounded shape of CreateRoundRectRgn(0, 0, w, h, corner, corner).
+  virtual void SetRoundShape(int w, int h, int corner) = 0;
+  virtual void SetHitTest(THitTest hitTest) = 0;
+  // Puts the changed rectangles of the window's back buffer on screen.
+  virtual void Present(const TBitmap& buffer, const std::vector<TRect>& rects) = 0;
+  // Shows a minimised window again and asks for it to be brought to the front.
+  virtual void RestoreAndRaise() = 0;
+  // Gives the window the keyboard focus (when the dialog over it has gone).
+  virtual void Focus() = 0;
+  // The pointer's picture while it is over the window.
+  virtual void SetCursor(TCursor cursor) = 0;
+  // Where the pointer is in the window; false when it is not over it.
+  virtual bool PointerPosition(TPoint& at) = 0;
+};
+
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+  virtual std::unique_ptr<TNativeWindow> CreateNativeWindow() = 0;
+  // Waits for the next event until the deadline (milliseconds on NowMs's clock;
+  // negative: no deadline). False when the deadline came first, or OnIdle has
+  // work.
+  virtual bool WaitEvent(TInputEvent& event, std::int64_t deadline) = 0;
+  virtual std::int64_t NowMs() = 0;
+  virtual TSize ScreenSize() = 0;
+  // The picture a desktop shows for the program's windows (task bar, window
+  // lists), with one alpha byte per pixel; given before the first window.
+  virtual void SetIcon(const TBitmap& picture, const std::vector<std::uint8_t>& alpha) {
+    (void)picture;
+    (void)alpha;
+  }
+  // Every screen (monitor) on the desktop, the primary one first.
+  virtual std::vector<TRect> Screens() { return {{0, 0, ScreenSize().cx, ScreenSize().cy}}; }
+  // Called once per turn of the loop, for sources of work that are not windows
+  // (the restore request of a second copy).
+  std::function<void()> OnIdle;
+  // The display went away: the process ends as soon as this returns. No window
+  // work is possible any more; what must not be lost is saved here.
+  std::function<void()> OnDisplayLost;
+  // A descriptor that is readable when OnIdle has work: a wait for events ends
+  // early for it (no timer may be running to end it, as while the main window
+  // is still being made). -1 for none.
+  int IdleDescriptor = -1;
+};

@@ -1,0 +1,459 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include "platform/os/Codepage.h"
+#include "platform/os/EndSignals.h"
+#include "platform/os/Errors.h"
+#include "platform/backend/sdl/Keymap.h"
+#include "platform/gfx/Region.h"
+#include "platform/backend/sdl/X11Support.h"
+
+namespace {
+
+// The pointer's pictures. SDL shows one picture over all of a program's windows.
+class TPointerImages {
+ public:
+  TPointerImages() = default;
+  TPointerImages(const TPointerImages&) = delete;
+  TPointerImages& operator=(const TPointerImages&) = delete;
+  ~TPointerImages() {
+    if (FHand) SDL_FreeCursor(FHand);
+    if (FArrow) SDL_FreeCursor(FArrow);
+  }
+  void Show(TCursor cursor) {
+    if (cursor == FShown) return;
+    // The arrow by name: SDL's default picture is the X server's own, a cross
+    // on a desktop that set none.
+    SDL_Cursor*& made = cursor == TCursor::crHandPoint ? FHand : FArrow;
+    if (!made)
+      made = SDL_CreateSystemCursor(cursor == TCursor::crHandPoint ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    SDL_SetCursor(made ? made : SDL_GetDefaultCursor());  // without it, the default picture
+    FShown = cursor;
+  }
+
+ private:
+  SDL_Cursor* FHand = nullptr;
+  SDL_Cursor* FArrow = nullptr;
+  std::optional<TCursor> FShown;  // none yet: the first window shows one
+};
+
+class TSdlWindow : public TNativeWindow {
+ public:
+  TSdlWindow(TPointerImages& pointer, SDL_Surface* const& icon) : FPointer(pointer), FIcon(icon) {}
+  ~TSdlWindow() override {
+    if (FWindow) SDL_DestroyWindow(FWindow);
+  }
+  int Id() const override { return FWindow ? int(SDL_GetWindowID(FWindow)) : -FTempId; }
+  SDL_Window* Handle() const { return FWindow; }
+
+  void SetTitle(const std::string& title) override {
+    FTitle = Cp1252ToUtf8(title);
+    if (FWindow) SDL_SetWindowTitle(FWindow, FTitle.c_str());
+  }
+
+  void SetBounds(const TRect& bounds, bool placed) override {
+    FBounds = bounds;
+    FPlaced = placed;
+    if (!FWindow) return;
+    if (placed) SDL_SetWindowPosition(FWindow, bounds.Left, bounds.Top);
+    int w, h;
+    SDL_GetWindowSize(FWindow, &w, &h);
+    if (w != bounds.Width() || h != bounds.Height()) SDL_SetWindowSize(FWindow, bounds.Width(), bounds.Height());
+  }
+
+  TPoint Position() override {
+    if (!FWindow) return {FBounds.Left, FBounds.Top};
+    int x, y;
+    SDL_GetWindowPosition(FWindow, &x, &y);
+    return {x, y};
+  }
+
+  void Show() override {
+    Create();
+    SDL_ShowWindow(FWindow);
+    SDL_RaiseWindow(FWindow);
+    SDL_SetWindowInputFocus(FWindow);  // a window being shown receives the keyboard focus
+  }
+
+  void Hide() override {
+    if (FWindow) SDL_HideWindow(FWindow);
+  }
+
+  void SetRoundShape(int w, int h, int corner) override {
+    Create();
+    // Without the shape extension the corners stay square.
+    ShapeWindow(FWindow, RoundRectSpans(w, h, corner));
+  }
+
+  void SetHitTest(THitTest hitTest) override {
+    FHitTest = std::move(hitTest);
+    if (FWindow) SDL_SetWindowHitTest(FWindow, HitTestThunk, this);
+  }
+
+  void Present(const TBitmap& buffer, const std::vector<TRect>& rects) override {
+    if (!FWindow) return;
+    SDL_Surface* s = SDL_GetWindowSurface(FWindow);
+    if (!s) return;
+    std::vector<SDL_Rect> out;
+    const TRect limit = TRect{0, 0, s->w, s->h}.Intersect({0, 0, buffer.Width(), buffer.Height()});
+    SDL_LockSurface(s);
+    for (const TRect& r0 : rects) {
+      const TRect r = r0.Intersect(limit);
+      if (r.IsEmpty()) continue;
+      auto* dst = static_cast<std::uint8_t*>(s->pixels) + std::size_t(r.Top) * std::size_t(s->pitch) +
+                  std::size_t(r.Left) * 4;
+      // Our pixels are XRGB8888, the window surface's usual format on X11.
+      SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, buffer.ScanLine(r.Top) + r.Left,
+                        buffer.Width() * 4, s->format->format, dst, s->pitch);
+      out.push_back({r.Left, r.Top, r.Width(), r.Height()});
+    }
+    SDL_UnlockSurface(s);
+    if (!out.empty()) SDL_UpdateWindowSurfaceRects(FWindow, out.data(), int(out.size()));
+  }
+
+  void Focus() override {
+    if (!FWindow) return;
+    SDL_RaiseWindow(FWindow);
+    SDL_SetWindowInputFocus(FWindow);
+  }
+
+  void SetCursor(TCursor cursor) override { FPointer.Show(cursor); }
+
+  bool PointerPosition(TPoint& at) override {
+    int x, y, w, h;
+    bool held;
+    if (!FWindow || !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_SHOWN) || !PointerOnScreen(FWindow, x, y, held))
+      return false;
+    const TPoint origin = Position();
+    SDL_GetWindowSize(FWindow, &w, &h);
+    at = {x - origin.X, y - origin.Y};
+    return at.X >= 0 && at.Y >= 0 && at.X < w && at.Y < h;
+  }
+
+  void RestoreAndRaise() override {
+    // On X11 the window is mapped, raised and activated there already.
+    if (!FWindow || BringBack(FWindow)) return;
+    if (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(FWindow);
+    SDL_RaiseWindow(FWindow);
+  }
+
+  // The window of an SDL window id; null for none of ours.
+  static TSdlWindow* Of(Uint32 windowId) {
+    SDL_Window* w = SDL_GetWindowFromID(windowId);
+    return w ? static_cast<TSdlWindow*>(SDL_GetWindowData(w, DataName)) : nullptr;
+  }
+  bool Draggable(int x, int y) const { return FHitTest && FHitTest(x, y); }
+  // Asked again when the pointer or the keyboard comes to the window: a window
+  // manager may have started or ended since.
+  void CheckWindowManager() {
+    if (FWindow) FManagerMoves = WindowManagerMoves(FWindow);
+  }
+
+  int FTempId = 0;
+
+ private:
+  static constexpr const char* DataName = "TSdlWindow";
+
+  void Create() {
+    if (FWindow) return;
+    const int x = FPlaced ? FBounds.Left : int(SDL_WINDOWPOS_UNDEFINED);
+    const int y = FPlaced ? FBounds.Top : int(SDL_WINDOWPOS_UNDEFINED);
+    FWindow = SDL_CreateWindow(FTitle.c_str(), x, y, std::max(FBounds.Width(), 1), std::max(FBounds.Height(), 1),
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
+    SDL_SetWindowData(FWindow, DataName, this);
+    if (FIcon) SDL_SetWindowIcon(FWindow, FIcon);
+    KeepUndecorated(FWindow);
+    CheckWindowManager();
+    if (FHitTest) SDL_SetWindowHitTest(FWindow, HitTestThunk, this);
+  }
+
+  // A press on the surface is the window manager's to move the window; with no
+  // manager that can, the press comes through and the backend moves it.
+  static SDL_HitTestResult HitTestThunk(SDL_Window*, const SDL_Point* p, void* self) {
+    auto* w = static_cast<TSdlWindow*>(self);
+    return w->FManagerMoves && w->Draggable(p->x, p->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+  }
+
+  TPointerImages& FPointer;
+  SDL_Surface* const& FIcon;
+  SDL_Window* FWindow = nullptr;
+  std::string FTitle;
+  TRect FBounds;
+  bool FPlaced = false;
+  THitTest FHitTest;
+  bool FManagerMoves = false;
+};
+
+TShiftState ShiftOf(Uint16 mod) {
+  TShiftState s = 0;
+  if (mod & KMOD_SHIFT) s |= ssShift;
+  if (mod & KMOD_CTRL) s |= ssCtrl;
+  if (mod & KMOD_ALT) s |= ssAlt;
+  return s;
+}
+
+TMouseButton ButtonOf(Uint8 b) {
+  return b == SDL_BUTTON_RIGHT ? TMouseButton::mbRight : b == SDL_BUTTON_MIDDLE ? TMouseButton::mbMiddle
+                                                                                : TMouseButton::mbLeft;
+}
+
+bool Set(const char* value) { return value && *value; }
+
+// Why no display could be opened, in words a player can act on (SDL's own,
+// "x11,wayland not available", says no more than that).
+Exception NoDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!Set(x) && !Set(wayland))
+    return Exception("Cannot open the display: DISPLAY is not set; start Plumbo from a desktop session.");
+  return Exception("Cannot open the display " + std::string(Set(x) ? x : wayland) +
+                   ": no display server answers there.");
+}
+
+class TSdlBackend : public TBackend {
+ public:
+  TSdlBackend() {
+    // The window surface goes to the X server by shared memory, with no OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The click that brings a window to the front also presses what it lands
+    // on, as on the original platform; SDL would drop it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Only a real display will do, and Wayland only where the session has one
+    // (its library would print a complaint of its own otherwise).
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, Set(std::getenv("WAYLAND_DISPLAY")) ? "x11,wayland" : "x11",
+                            SDL_HINT_DEFAULT);
+    // The end signals are ours (SDL would take SIGTERM and SIGINT only, and
+    // wake no wait of ours for them): each becomes a quit event all the same.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchEndSignals();
+    // Nothing to ask for without a display's name (and the Wayland library
+    // would print a complaint of its own about the environment).
+    if (!Set(std::getenv("DISPLAY")) && !Set(std::getenv("WAYLAND_DISPLAY"))) throw NoDisplay();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay();
+    // Without a display SDL falls back to drawing nowhere; a game nobody can
+    // see would still hold the one-copy lock, so that is an error here.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+      SDL_Quit();
+      throw NoDisplay();
+    }
+    if (driver == "x11") {
+      SurviveXErrors();
+      OnDisplayLoss([this] {
+        if (OnDisplayLost) OnDisplayLost();
+      });
+    }
+    SDL_StartTextInput();
+  }
+  ~TSdlBackend() override {
+    FPointer.reset();
+    if (FIcon) SDL_FreeSurface(FIcon);
+    SDL_Quit();
+  }
+
+  std::unique_ptr<TNativeWindow> CreateNativeWindow() override {
+    return std::make_unique<TSdlWindow>(*FPointer, FIcon);
+  }
+
+  void SetIcon(const TBitmap& picture, const std::vector<std::uint8_t>& alpha) override {
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;  // the desktop's own picture will do
+    for (int y = 0; y < picture.Height(); ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + std::size_t(y) * icon->pitch);
+      for (int x = 0; x < picture.Width(); ++x) {
+        const std::size_t i = std::size_t(y) * std::size_t(picture.Width()) + std::size_t(x);
+        // Our pixels are XRGB: the alpha byte goes on top.
+        row[x] = (picture.Pixel(x, y) & 0xFFFFFFu) | (Uint32(i < alpha.size() ? alpha[i] : 255) << 24);
+      }
+    }
+    if (FIcon) SDL_FreeSurface(FIcon);
+    FIcon = icon;
+  }
+
+  std::int64_t NowMs() override { return std::int64_t(SDL_GetTicks64()); }
+
+  TSize ScreenSize() override {
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(0, &m) != 0) return {1024, 768};
+    return {m.w, m.h};
+  }
+
+  std::vector<TRect> Screens() override {
+    std::vector<TRect> all;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) == 0) all.push_back(Bounds(r.x, r.y, r.w, r.h));
+    }
+    if (all.empty()) all = TBackend::Screens();
+    return all;
+  }
+
+  bool WaitEvent(TInputEvent& event, std::int64_t deadline) override {
+    for (;;) {
+      if (TakeEndSignal()) {
+        event = TInputEvent(TEventKind::Quit);
+        return true;
+      }
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        if (!MoveByHand(e) && Translate(e, event)) return true;
+      FollowPointer();
+      const std::int64_t now = NowMs();
+      if (deadline >= 0 && now >= deadline) return false;
+      const std::int64_t wait = deadline < 0 ? -1 : std::min<std::int64_t>(deadline - now, 1 << 30);
+      // Sleep until the X server has something for us or the deadline comes:
+      // no polling, so an idle game costs nothing.
+      if (!FDisplay) FDisplay = AnyDisplay();
+      if (FDisplay) {
+        // The display, the end signals, and the idle work (a second copy's request).
+        pollfd p[3] = {{FlushDisplay(FDisplay), POLLIN, 0}, {EndSignalFd(), POLLIN, 0}, {IdleDescriptor, POLLIN, 0}};
+        if (::poll(p, 3, int(wait)) > 0 && (p[2].revents & POLLIN)) return false;
+      } else {
+        // No descriptor to wait on here: an end signal is seen within 100 ms.
+        const int ms = int(std::min<std::int64_t>(wait < 0 ? 100 : wait, 100));
+        if (SDL_WaitEventTimeout(&e, ms) && Translate(e, event)) return true;
+      }
+    }
+  }
+
+ private:
+  // The X connection, found through whichever window exists (all share it).
+  static void* AnyDisplay() {
+    for (Uint32 id = 1; id < 256; ++id)
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) return DisplayOf(w);
+    return nullptr;
+  }
+
+  void* FDisplay = nullptr;
+  std::unique_ptr<TPointerImages> FPointer = std::make_unique<TPointerImages>();
+  SDL_Surface* FIcon = nullptr;
+
+  // Moving a window by its surface where no window manager does it: from the
+  // press to the release the window follows the pointer. True for the events
+  // this takes.
+  bool MoveByHand(const SDL_Event& e) {
+    int x, y;
+    bool held;
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          if (TSdlWindow* w = TSdlWindow::Of(e.window.windowID)) w->CheckWindowManager();
+        return false;
+      case SDL_MOUSEBUTTONDOWN: {
+        TSdlWindow* w = TSdlWindow::Of(e.button.windowID);
+        if (FDragging || e.button.button != SDL_BUTTON_LEFT || !w || !w->Draggable(e.button.x, e.button.y) ||
+            !PointerOnScreen(w->Handle(), x, y, held))
+          return false;
+        const TPoint at = w->Position();
+        FDragWindow = e.button.windowID;
+        FDragOffset = {x - at.X, y - at.Y};
+        FDragging = true;
+        return true;
+      }
+      case SDL_MOUSEMOTION: return FDragging;
+      case SDL_MOUSEBUTTONUP:
+        if (!FDragging || e.button.button != SDL_BUTTON_LEFT) return FDragging;
+        FDragging = false;
+        return true;
+      default: return false;
+    }
+  }
+  // After the events that woke the loop: SDL reports no motion that leaves the
+  // pointer where it was in the window, which is every motion of a window that
+  // follows it, and its own idea of the pointer's place on the screen can be
+  // old; so the server is asked.
+  void FollowPointer() {
+    if (!FDragging) return;
+    int x, y;
+    bool held = false;
+    TSdlWindow* w = TSdlWindow::Of(FDragWindow);
+    if (!w || !PointerOnScreen(w->Handle(), x, y, held) || !held) {  // the window or the release was lost
+      FDragging = false;
+      return;
+    }
+    const TPoint at = w->Position();
+    if (at.X == x - FDragOffset.X && at.Y == y - FDragOffset.Y) return;
+    SDL_SetWindowPosition(w->Handle(), x - FDragOffset.X, y - FDragOffset.Y);
+    // SDL tells of no move it made itself; the form must know its new place.
+    const TPoint now = w->Position();
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.windowID = FDragWindow;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    moved.window.data1 = now.X;
+    moved.window.data2 = now.Y;
+    SDL_PushEvent(&moved);
+  }
+  bool FDragging = false;
+  Uint32 FDragWindow = 0;
+  TPoint FDragOffset;
+
+  static bool Translate(const SDL_Event& e, TInputEvent& out) {
+    out = TInputEvent{};
+    switch (e.type) {
+      case SDL_KEYDOWN:
+        out.Kind = TEventKind::KeyDown;
+        out.WindowId = int(e.key.windowID);
+        out.Key = VirtualKeyOf(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod & KMOD_NUM);
+        out.Shift = ShiftOf(e.key.keysym.mod);
+        return out.Key != 0;
+      case SDL_TEXTINPUT:
+        out.Kind = TEventKind::Text;
+        out.WindowId = int(e.text.windowID);
+        out.Text = Utf8ToCp1252(e.text.text);
+        return !out.Text.empty();
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.Kind = e.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
+        out.WindowId = int(e.button.windowID);
+        out.X = e.button.x;
+        out.Y = e.button.y;
+        out.Button = ButtonOf(e.button.button);
+        out.Shift = ShiftOf(SDL_GetModState());
+        return true;
+      case SDL_MOUSEMOTION:
+        out.Kind = TEventKind::MouseMove;
+        out.WindowId = int(e.motion.windowID);
+        out.X = e.motion.x;
+        out.Y = e.motion.y;
+        return true;
+      case SDL_MOUSEWHEEL:
+        out.Kind = TEventKind::MouseWheel;
+        out.WindowId = int(e.wheel.windowID);
+        out.Wheel = e.wheel.y;
+        return true;
+      case SDL_WINDOWEVENT:
+        out.WindowId = int(e.window.windowID);
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: out.Kind = TEventKind::Close; return true;
+          case SDL_WINDOWEVENT_EXPOSED: out.Kind = TEventKind::Expose; return true;
+          case SDL_WINDOWEVENT_MOVED:
+            out.Kind = TEventKind::Moved;
+            out.X = e.window.data1;
+            out.Y = e.window.data2;
+            return true;
+          default: return false;
+        }
+      case SDL_QUIT:  // the session is ending, or the process was asked to stop
+        out.Kind = TEventKind::Quit;
+        return true;
+      default: return false;
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }

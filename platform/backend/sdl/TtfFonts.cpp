@@ -1,0 +1,175 @@
+#include "platform/gfx/Fonts.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "platform/os/Codepage.h"
+#include "platform/os/Errors.h"
+
+namespace {
+
+// A font family the game can look right in: the metric twin of Courier New, or
+// failing that any monospaced face.
+bool IsMonospace(FcPattern* p) {
+  int spacing = FC_PROPORTIONAL;
+  return FcPatternGetInteger(p, FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_MONO;
+}
+
+TFontFile Match(const std::string& pattern) {
+  TFontFile found;
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+  if (!pat) return found;
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!match) return found;
+  FcChar8* file = nullptr;
+  FcChar8* family = nullptr;
+  if (IsMonospace(match) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+      FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
+    found.Path = reinterpret_cast<const char*>(file);
+    found.Family = reinterpret_cast<const char*>(family);
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+struct TFontCloser {
+  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+
+// One character of a face: how far it moves the pen, and its coverage (0 to
+// 255 a pixel) placed relative to the pen and the top of the line. Overhangs
+// lie outside the advance: Left below 0, Left + Width beyond Advance, Top
+// above the line for accents that rise over the ascent.
+struct TGlyph {
+  int Advance = 0;
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  std::vector<std::uint8_t> Alpha;
+};
+
+struct TFace {
+  std::unique_ptr<TTF_Font, TFontCloser> Font;
+  int Height = 0;
+  // Made on first use; a Windows-1252 byte is the index.
+  std::array<std::unique_ptr<TGlyph>, 256> Glyphs;
+};
+
+TFace& Face(const TFont& font) {
+  static std::map<std::tuple<std::string, int, bool>, TFace> cache;
+  auto key = std::make_tuple(font.Name, font.Height, font.Bold);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  if (!TTF_WasInit() && TTF_Init() != 0) throw Exception(std::string("Cannot start the font renderer: ") + TTF_GetError());
+  const TFontFile file = FindFontFile(font.Name, font.Bold);
+  // At 72 dots per inch a point is a pixel, so the size is the character height.
+  TTF_Font* f = TTF_OpenFont(file.Path.c_str(), font.Height);
+  if (!f) throw Exception("Cannot open the font " + file.Path + ": " + TTF_GetError());
+  TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
+  TFace& face = cache[key];
+  face.Font.reset(f);
+  face.Height = TTF_FontHeight(f);
+  return face;
+}
+
+const TGlyph& Glyph(TFace& face, unsigned char byte) {
+  std::unique_ptr<TGlyph>& slot = face.Glyphs[byte];
+  if (slot) return *slot;
+  slot = std::make_unique<TGlyph>();
+  TGlyph& g = *slot;
+  TTF_Font* f = face.Font.get();
+  // The shaper drops a soft hyphen as invisible; the system's text output shows
+  // it as a hyphen, so it is drawn with that glyph (its advance is the same).
+  const char32_t ch = Cp1252Char(byte);
+  const char32_t shown = ch == 0xAD ? U'-' : ch;
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(f, Uint32(ch), &minx, &maxx, &miny, &maxy, &advance) == 0) g.Advance = advance;
+  if (shown != ch) TTF_GlyphMetrics32(f, Uint32(shown), &minx, &maxx, &miny, &maxy, &advance);
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = TTF_RenderGlyph32_Blended(f, Uint32(shown), white);
+  if (!s) return g;  // nothing to see (a blank)
+  // The renderer puts the pen origin right of a left overhang, and pushes the
+  // baseline down under an accent that rises above the ascent.
+  g.Left = std::min(0, minx);
+  g.Top = -std::max(0, maxy - TTF_FontAscent(f));
+  SDL_LockSurface(s);
+  g.Width = s->w;
+  g.Height = s->h;
+  g.Alpha.resize(std::size_t(s->w) * std::size_t(s->h));
+  for (int y = 0; y < s->h; ++y) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                             std::size_t(y) * std::size_t(s->pitch));
+    for (int x = 0; x < s->w; ++x) g.Alpha[std::size_t(y) * std::size_t(s->w) + std::size_t(x)] = std::uint8_t(src[x] >> 24);
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return g;
+}
+
+}  // namespace
+
+TFontFile FindFontFile(const std::string& name, bool bold) {
+  static std::map<std::pair<std::string, bool>, TFontFile> known;
+  auto it = known.find({name, bold});
+  if (it != known.end()) return it->second;
+  if (!FcInit()) throw Exception("Cannot start fontconfig to find the font " + name);
+  const std::string weight = bold ? ":bold" : "";
+  TFontFile file = Match(name + weight);
+  if (file.Path.empty()) file = Match("Liberation Mono" + weight);
+  if (file.Path.empty()) file = Match("monospace" + weight);
+  if (file.Path.empty())
+    throw Exception("No monospaced font for \"" + name +
+                    "\" was found. Install the package fonts-liberation (Liberation Mono).");
+  known.emplace(std::make_pair(name, bold), file);
+  return file;
+}
+
+TSize MeasureText(const TFont& font, const std::string& text) {
+  TFace& face = Face(font);
+  // The sum of the advances, as the layouts count: every character of the
+  // window font is 11 pixels, whatever overhangs its glyph has.
+  int width = 0;
+  for (unsigned char b : text) width += Glyph(face, b).Advance;
+  return {width, face.Height};
+}
+
+TRect RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& font, const std::string& text) {
+  TFace& face = Face(font);
+  const std::uint32_t colour = ColorToPixel(font.Color);
+  const int cr = colour >> 16 & 0xFF, cg = colour >> 8 & 0xFF, cb = colour & 0xFF;
+  const TRect limit = clip.Intersect({0, 0, target.Width(), target.Height()});
+  TRect inked;
+  int pen = x;
+  for (unsigned char b : text) {
+    const TGlyph& g = Glyph(face, b);
+    const int gx = pen + g.Left, gy = y + g.Top;
+    pen += g.Advance;
+    const TRect area = Bounds(gx, gy, g.Width, g.Height).Intersect(limit);
+    if (area.IsEmpty()) continue;
+    for (int ty = area.Top; ty < area.Bottom; ++ty) {
+      const std::uint8_t* src = g.Alpha.data() + std::size_t(ty - gy) * std::size_t(g.Width);
+      std::uint32_t* dst = target.ScanLine(ty);
+      for (int tx = area.Left; tx < area.Right; ++tx) {
+        const std::uint32_t a = src[tx - gx];
+        if (a == 0) continue;
+        const std::uint32_t d = dst[tx];
+        const auto mix = [a](std::uint32_t fg, std::uint32_t bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
+        dst[tx] = mix(std::uint32_t(cr), d >> 16 & 0xFF) << 16 | mix(std::uint32_t(cg), d >> 8 & 0xFF) << 8 |
+                  mix(std::uint32_t(cb), d & 0xFF);
+      }
+    }
+    inked = inked.IsEmpty() ? area
+                            : TRect{std::min(inked.Left, area.Left), std::min(inked.Top, area.Top),
+                                    std::max(inked.Right, area.Right), std::max(inked.Bottom, area.Bottom)};
+  }
+  return inked;
+}

@@ -1,0 +1,219 @@
+#include "platform/backend/sdl/X11Support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+#include "platform/os/System.h"
+
+namespace {
+// The X connection and window behind an SDL window; null where the display is not X11.
+Display* X11DisplayOf(SDL_Window* window, Window* xwindow = nullptr) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (xwindow) *xwindow = info.info.x11.window;
+  return info.info.x11.display;
+}
+}  // namespace
+
+bool ShapeWindow(SDL_Window* window, const std::vector<TSpan>& spans) {
+  Window w;
+  Display* d = X11DisplayOf(window, &w);
+  if (!d) return false;
+  int event, error;
+  if (!XShapeQueryExtension(d, &event, &error)) return false;
+  std::vector<XRectangle> rects;
+  rects.reserve(spans.size());
+  for (const TSpan& s : spans) rects.push_back({short(s.Left), short(s.Y), (unsigned short)(s.Right - s.Left), 1});
+  XShapeCombineRectangles(d, w, ShapeBounding, 0, 0, rects.data(), int(rects.size()), ShapeSet, YXBanded);
+  XFlush(d);
+  return true;
+}
+
+namespace {
+int ReportXError(Display* display, XErrorEvent* e) {
+  char text[256] = "";
+  XGetErrorText(display, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "plumbo: X error ignored: %s (request %d, resource 0x%lx)\n", text, e->request_code,
+               e->resourceid);
+  return 0;
+}
+std::function<void()> LastWords;
+
+int DisplayLost(Display* display) {
+  // No Xlib call from here on: the connection is gone. The save comes first:
+  // whatever happens to the report must not cost it.
+  const std::string name = display ? DisplayString(display) : "";
+  static bool once = false;  // a second loss while saving must not save twice
+  std::exception_ptr failure;
+  if (!once && LastWords) {
+    once = true;
+    try {
+      LastWords();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  ConsoleError("the display " + name + " went away; the game ends.");
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      ConsoleError(e);
+    } catch (...) {
+      ConsoleError("an unknown error while ending");
+    }
+  }
+  std::fflush(nullptr);
+  // Not exit(): destructors and atexit handlers would reach for the display.
+  ::_exit(1);
+}
+}  // namespace
+
+void OnDisplayLoss(std::function<void()> lastWords) {
+  LastWords = std::move(lastWords);
+  XSetIOErrorHandler(DisplayLost);
+}
+
+void SurviveXErrors() { XSetErrorHandler(ReportXError); }
+
+void* DisplayOf(SDL_Window* window) { return X11DisplayOf(window); }
+
+int FlushDisplay(void* display) {
+  Display* d = static_cast<Display*>(display);
+  XFlush(d);
+  return ConnectionNumber(d);
+}
+
+namespace {
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The single 32-bit value of a window's property of this type; false if it
+// has none, or if the window is gone.
+bool PropertyValue(Display* d, Window w, Atom property, Atom type, unsigned long& value) {
+  Atom got;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  const bool found =
+      XGetWindowProperty(d, w, property, 0, 1, False, type, &got, &format, &count, &after, &data) == Success &&
+      data && got == type && format == 32 && count == 1;
+  if (found) value = *reinterpret_cast<unsigned long*>(data);
+  if (data) XFree(data);
+  return found;
+}
+
+// The window a WINDOW property names; 0 if none.
+Window WindowProperty(Display* d, Window w, Atom property) {
+  unsigned long value = 0;
+  return PropertyValue(d, w, property, XA_WINDOW, value) ? Window(value) : 0;
+}
+
+// A number a window manager keeps on a window; -1 for none.
+long CardinalProperty(Display* d, Window w, const char* name) {
+  const Atom property = XInternAtom(d, name, True);
+  unsigned long value = 0;
+  return property != 0 && PropertyValue(d, w, property, XA_CARDINAL, value) ? long(value & 0xFFFFFFFFul) : -1;
+}
+
+// Asks the window manager, as a pager does, for something about window `w`.
+void AskManager(Display* d, Window w, const char* request, long first, long second) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, request, False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = first;
+  e.xclient.data.l[1] = second;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+}  // namespace
+
+bool WindowManagerMoves(SDL_Window* window) {
+  Display* d = X11DisplayOf(window);
+  if (!d) return false;
+  const Window root = DefaultRootWindow(d);
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  const Atom supported = XInternAtom(d, "_NET_SUPPORTED", True);
+  const Atom moveResize = XInternAtom(d, "_NET_WM_MOVERESIZE", True);
+  if (check == 0 || supported == 0 || moveResize == 0) return false;
+  const Window wm = WindowProperty(d, root, check);
+  if (!wm) return false;
+  // A manager that has ended leaves the root's property behind; its own window,
+  // which names itself, is gone with it. Asking a gone window is no error here.
+  XSync(d, False);
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  const Window self = WindowProperty(d, wm, check);
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  if (self != wm) return false;
+
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(d, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == moveResize;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+bool BringBack(SDL_Window* window) {
+  Window w;
+  Display* d = X11DisplayOf(window, &w);
+  if (!d) return false;
+  // A minimised window asks to be mapped (a manager makes it normal again, no
+  // manager maps it at once); the activation also ends "show the desktop".
+  XMapRaised(d, w);
+  // On another virtual desktop a manager would at most mark it: the game comes
+  // to the desktop the player is on (0xFFFFFFFF is "on every desktop").
+  const long here = CardinalProperty(d, DefaultRootWindow(d), "_NET_CURRENT_DESKTOP");
+  const long there = CardinalProperty(d, w, "_NET_WM_DESKTOP");
+  if (here >= 0 && there >= 0 && there != 0xFFFFFFFFl && there != here)
+    AskManager(d, w, "_NET_WM_DESKTOP", here, 2);
+  // Source 2: a direct action of the user, who has just started the game again.
+  AskManager(d, w, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+  XFlush(d);
+  return true;
+}
+
+void KeepUndecorated(SDL_Window* window) {
+  Window w;
+  Display* d = X11DisplayOf(window, &w);
+  if (!d) return;
+  // The Motif hints every manager reads: flags = decorations given, decorations = none.
+  const long hints[5] = {2, 0, 0, 0, 0};
+  const Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(d, w, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+  // SDL's stand-in when no manager had named those hints yet: "transient for the
+  // root", which managers take as a dialog of every window of the program.
+  Window owner = 0;
+  if (XGetTransientForHint(d, w, &owner) && owner == DefaultRootWindow(d)) XDeleteProperty(d, w, XA_WM_TRANSIENT_FOR);
+  XFlush(d);
+}
+
+bool PointerOnScreen(SDL_Window* window, int& x, int& y, bool& leftHeld) {
+  Display* d = X11DisplayOf(window);
+  if (!d) return false;
+  Window root, child;
+  int wx, wy;
+  unsigned mask = 0;
+  if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask)) return false;
+  leftHeld = (mask & Button1Mask) != 0;
+  return true;
+}

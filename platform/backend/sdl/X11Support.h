@@ -1,0 +1,50 @@
+#pragma once
+// What the game asks of X11 directly. Kept apart because X11's headers define
+// names (Expose, None, ...) that clash with ours.
+#include <functional>
+#include <vector>
+
+#include "platform/gfx/Region.h"
+
+struct SDL_Window;
+
+// False where the display is not X11 or has no shape support.
+bool ShapeWindow(SDL_Window* window, const std::vector<TSpan>& spans);
+
+// Xlib's own handler ends the process on any protocol error, such as a request
+// for a window the server has just destroyed. Such an error is reported on
+// standard error and otherwise ignored: no player should lose a game to it.
+void SurviveXErrors();
+
+// The display went away (logout, the X server ended or crashed). Xlib's own
+// handler ends the process at once; ours first runs `lastWords`, which must do
+// no window work (the connection is gone) and sends its errors to standard
+// error, then ends the process with exit code 1. It never returns to Xlib.
+void OnDisplayLoss(std::function<void()> lastWords);
+
+// The X connection behind SDL's windows, to wait on it ourselves: SDL's own
+// waiting keeps a window to wake by a second connection, and a stale one of
+// those ends the process when SDL closes. Null where the display is not X11.
+void* DisplayOf(SDL_Window* window);
+// Sends what is queued for the server; the connection's file descriptor.
+int FlushDisplay(void* display);
+
+// Whether a window manager runs that moves a window when asked to
+// (_NET_WM_MOVERESIZE): SDL's dragging by the surface relies on one.
+bool WindowManagerMoves(SDL_Window* window);
+
+// Where the pointer is on the screen of the window, and whether the left button
+// is held. False where the display is not X11.
+bool PointerOnScreen(SDL_Window* window, int& x, int& y, bool& leftHeld);
+
+// Brings a window back into view (from minimised, from another virtual desktop)
+// and asks for it to be active, without waiting:
+// SDL's restore waits until the window is mapped, and a window manager that
+// keeps it out of view (its "show the desktop") never maps it on that request,
+// so the game would hang. False where the display is not X11.
+bool BringBack(SDL_Window* window);
+
+// Asks any window manager for no frame around the window. SDL says so only when
+// a manager already runs as the window is created; one started later would
+// frame the game. Call before the window is first shown.
+void KeepUndecorated(SDL_Window* window);

@@ -1,0 +1,57 @@
+#include "platform/os/System.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/os/Codepage.h"
+#include "platform/os/Errors.h"
+
+#ifndef PLUMBO_VERSION
+#define PLUMBO_VERSION ""
+#endif
+
+void OpenStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number: this one, as those below it are open by now.
+    const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
+
+std::string GetExePath() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, std::size_t(n)) : std::string();
+}
+
+std::string ExecutableVersion() { return PLUMBO_VERSION; }
+
+namespace {
+void ConsoleLines(const std::string& utf8) {
+  // A message of several lines (CR between them, as the dialogs take them)
+  // gives as many lines here, each marked as the game's.
+  std::string lines;
+  std::size_t start = 0;
+  for (std::size_t cr; (cr = utf8.find('\r', start)) != std::string::npos; start = cr + 1)
+    lines += "plumbo: " + utf8.substr(start, cr - start) + "\n";
+  lines += "plumbo: " + utf8.substr(start) + "\n";
+  std::fputs(lines.c_str(), stderr);
+}
+}  // namespace
+
+void ConsoleError(const std::string& message) { ConsoleLines(Cp1252ToUtf8(message)); }
+
+void ConsoleError(const std::exception& error) {
+  const auto* own = dynamic_cast<const Exception*>(&error);
+  if (own && !own->ConsoleText().empty())
+    ConsoleLines(own->ConsoleText());
+  else
+    ConsoleError(std::string(error.what()));
+}
