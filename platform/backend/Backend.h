@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Controls.h"
+#include "platform/backend/Input.h"
 #include "platform/gfx/Graphics.h"
 
 enum class TEventKind { KeyDown, Text, MouseDown, MouseUp, MouseMove, MouseWheel, Close, Moved, Expose, Quit };

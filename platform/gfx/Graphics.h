@@ -120,6 +120,8 @@ class TCanvas {
   // Clips a rectangle given in canvas coordinates; returns it in bitmap coordinates.
   TRect ToTarget(const TRect& r) const;
   void PlotPen(int x, int y, std::uint32_t pixel);
+  // One line of DrawText at (x, y), the character at `underline` underlined (-1: none).
+  void DrawLine(const std::string& text, int underline, int x, int y);
 
   TBitmap& FTarget;
   TPoint FOrigin;

@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/os/System.h"
-
-TApplication* Application = nullptr;
-
-TApplication& App() {
-  if (!Application) throw EInvalidOperation("There is no application object: a TApplication must exist first");
-  return *Application;
-}
-
 // ---- TForm ----
 
 TForm::TForm(std::string name) : TControl(nullptr, std::move(name)) {
@@ -83,7 +74,7 @@ void TForm::Show() {
 void TForm::Hide() {
   if (!FShowing) return;
   FShowing = false;
-  if (FDropped) FDropped->SetDroppedDown(false);
+  if (FPopup) FPopup->ClosePopup();
   FCapture = nullptr;
   FNative->Hide();
 }
@@ -153,8 +144,6 @@ bool TForm::Owns(TControl* control) {
   return find(*this);
 }
 
-void TForm::SetDroppedCombo(TComboBox* combo) { FDropped = combo; }
-
 TControl* TForm::ControlAt(int x, int y) {
   // The last child drawn is on top; labels and bevels are part of the surface,
   // and a disabled control takes no mouse input, as on the original platform.
@@ -174,7 +163,7 @@ TControl* TForm::ControlAt(int x, int y) {
 }
 
 TCursor TForm::CursorAt(int x, int y) {
-  if (FDropped && FDropped->DropDownRect().Contains(x, y)) return TCursor::crDefault;
+  if (FPopup && FPopup->PopupRect().Contains(x, y)) return TCursor::crDefault;
   // Graphic controls such as labels count too; a disabled control does not.
   std::function<TCursor(TControl&)> find = [&](TControl& parent) -> TCursor {
     const auto& kids = parent.Children();
@@ -205,7 +194,7 @@ bool TForm::IsDraggableAt(int x, int y) {
   if (App().ModalForm() && App().ModalForm() != this) return false;
   // An open list takes every press, as the system's list does: a press outside
   // it closes it instead of moving the window.
-  if (FDropped) return false;
+  if (FPopup) return false;
   return ControlAt(x, y) == nullptr;
 }
 
@@ -255,9 +244,9 @@ void TForm::Update() {
       own.SetView({0, 0}, keep);
     }
     PaintTree(*this, area);
-    if (FDropped) {
+    if (FPopup) {
       TCanvas top(FBuffer);
-      FDropped->PaintDropDown(top);
+      FPopup->PaintPopup(top);
     }
     FDrawn.push_back(area);
   }
@@ -276,9 +265,7 @@ void TForm::Update() {
 }
 
 void TForm::KeyDownEvent(std::uint16_t key, TShiftState shift) {
-  if (FDropped) {
-    if (FDropped->KeyDown(key, shift)) return;
-  }
+  if (FPopup && FPopup->PopupKeyDown(key, shift)) return;
   if (KeyPreview && OnKeyDown) {
     App().Dispatch(this, [&] { OnKeyDown(*this, key, shift); });
     if (key == 0) return;
@@ -297,241 +284,54 @@ void TForm::KeyDownEvent(std::uint16_t key, TShiftState shift) {
   }
 }
 
+void TForm::TextEvent(const std::string& cp1252) {
+  // Typing goes to what is open over the form while there is one, else to the focus.
+  if (FPopup)
+    App().Dispatch(this, [&] { FPopup->PopupKeyPress(cp1252); });
+  else if (TControl* c = FActive)
+    App().Dispatch(c, [&] { c->KeyPress(cp1252); });
+}
+
+void TForm::MouseDownEvent(const TInputEvent& e) {
+  if (FPopup) {
+    FPopup->PopupMouseDown(e.X, e.Y);
+    return;
+  }
+  TControl* c = ControlAt(e.X, e.Y);
+  if (!c) return;
+  FCapture = c;
+  if (c->CanFocus()) SetActiveControl(c);
+  const TRect s = c->ScreenRect();
+  App().Dispatch(c, [&] { c->MouseDown(e.Button, e.Shift, e.X - s.Left, e.Y - s.Top); });
+}
+
+void TForm::MouseUpEvent(const TInputEvent& e) {
+  TControl* c = FCapture;
+  FCapture = nullptr;
+  if (!c) return;
+  const TRect s = c->ScreenRect();
+  // A click runs when the left button is released over the control, before
+  // the release handler, so a button stays pressed while its command runs.
+  if (e.Button == TMouseButton::mbLeft && s.Contains(e.X, e.Y) && c->Enabled()) App().Dispatch(c, [&] { c->Click(); });
+  if (Owns(c)) App().Dispatch(c, [&] { c->MouseUp(e.Button, e.Shift, e.X - s.Left, e.Y - s.Top); });
+}
+
 void TForm::HandleEvent(const TInputEvent& e) {
   switch (e.Kind) {
     case TEventKind::KeyDown: KeyDownEvent(e.Key, e.Shift); break;
-    case TEventKind::Text:
-      // Typing goes to the open list while there is one, else to the focus.
-      if (TControl* c = FDropped ? FDropped : FActive) App().Dispatch(c, [&] { c->KeyPress(e.Text); });
-      break;
-    case TEventKind::MouseDown: {
-      if (FDropped) {
-        // A press on the open list chooses; anywhere else it only closes the list.
-        TComboBox* combo = FDropped;
-        if (!combo->DropDownClick(e.X, e.Y)) combo->SetDroppedDown(false);
-        break;
-      }
-      TControl* c = ControlAt(e.X, e.Y);
-      if (!c) break;
-      FCapture = c;
-      if (c->CanFocus()) SetActiveControl(c);
-      const TRect s = c->ScreenRect();
-      App().Dispatch(c, [&] { c->MouseDown(e.Button, e.Shift, e.X - s.Left, e.Y - s.Top); });
-      break;
-    }
-    case TEventKind::MouseUp: {
-      TControl* c = FCapture;
-      FCapture = nullptr;
-      if (!c) break;
-      const TRect s = c->ScreenRect();
-      // A click runs when the left button is released over the control, before
-      // the release handler, so a button stays pressed while its command runs.
-      if (e.Button == TMouseButton::mbLeft && s.Contains(e.X, e.Y) && c->Enabled())
-        App().Dispatch(c, [&] { c->Click(); });
-      if (Owns(c)) App().Dispatch(c, [&] { c->MouseUp(e.Button, e.Shift, e.X - s.Left, e.Y - s.Top); });
-      break;
-    }
+    case TEventKind::Text: TextEvent(e.Text); break;
+    case TEventKind::MouseDown: MouseDownEvent(e); break;
+    case TEventKind::MouseUp: MouseUpEvent(e); break;
     case TEventKind::MouseMove:
       ShowCursorAt(e.X, e.Y);
-      if (FDropped && FDropped->DropDownRect().Contains(e.X, e.Y)) {
-        const TRect d = FDropped->DropDownRect();
-        FDropped->Track(FDropped->TopRow() + (e.Y - d.Top - 1) / FDropped->ItemHeight);
-      }
+      if (FPopup) FPopup->PopupMouseMove(e.X, e.Y);
       break;
     case TEventKind::MouseWheel:
-      if (FDropped) FDropped->DropDownScroll(-e.Wheel);
+      if (FPopup) FPopup->PopupWheel(e.Wheel);
       break;
     case TEventKind::Close: Close(); break;
     case TEventKind::Moved: FBounds = Bounds(e.X, e.Y, Width(), Height()); break;
     case TEventKind::Expose: Drawn({0, 0, Width(), Height()}); break;
     case TEventKind::Quit: break;
   }
-}
-
-// ---- TTimer ----
-
-TTimer::TTimer() { App().AddTimer(this); }
-
-TTimer::~TTimer() {
-  if (Application) Application->RemoveTimer(this);
-}
-
-void TTimer::SetEnabled(bool enabled) {
-  if (enabled && !FEnabled) FDue = App().Now() + Interval;
-  FEnabled = enabled;
-}
-
-// ---- TApplication ----
-
-TApplication::TApplication(TBackend& backend) : FBackend(backend) {
-  Application = this;
-  FBackend.OnDisplayLost = [this] { DisplayLost(); };
-}
-
-TApplication::~TApplication() {
-  FBackend.OnDisplayLost = nullptr;
-  if (Application == this) Application = nullptr;
-}
-
-void TApplication::DisplayLost() {
-  FEndAsked = FTerminated = true;
-  if (OnLastSave) Dispatch(nullptr, OnLastSave);
-}
-
-void TApplication::AddForm(TForm* f) { FForms.push_back(f); }
-void TApplication::RemoveForm(TForm* f) {
-  FForms.erase(std::remove(FForms.begin(), FForms.end(), f), FForms.end());
-  FModal.erase(std::remove(FModal.begin(), FModal.end(), f), FModal.end());
-  if (MainForm == f) MainForm = nullptr;
-}
-void TApplication::AddTimer(TTimer* t) { FTimers.push_back(t); }
-void TApplication::RemoveTimer(TTimer* t) { FTimers.erase(std::remove(FTimers.begin(), FTimers.end(), t), FTimers.end()); }
-
-void TApplication::HandleException(TControl* sender, const Exception& e) {
-  if (FEndAsked) {
-    ConsoleError(e);
-    ExitCode = 1;
-  } else if (OnException && FExceptionDepth < 4) {
-    ++FExceptionDepth;
-    try {
-      OnException(sender, e);
-    } catch (const std::exception& inner) {
-      ConsoleError(inner);
-    }
-    --FExceptionDepth;
-  } else {
-    ConsoleError(e);
-  }
-}
-
-void TApplication::Dispatch(TControl* sender, const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const Exception& e) {
-    HandleException(sender, e);
-  } catch (const std::exception& e) {
-    HandleException(sender, Exception(e.what()));
-  }
-}
-
-void TApplication::FireTimers() {
-  const std::int64_t now = Now();
-  for (TTimer* t : std::vector<TTimer*>(FTimers)) {
-    if (std::find(FTimers.begin(), FTimers.end(), t) == FTimers.end()) continue;  // freed by a handler
-    if (!t->FEnabled || t->FDue > now) continue;
-    // Late ticks are not made up: one tick, and the next a whole interval on.
-    t->FDue += t->Interval;
-    if (t->FDue <= now) t->FDue = now + t->Interval;
-    if (t->OnTimer) Dispatch(nullptr, [&] { t->OnTimer(*t); });
-  }
-}
-
-std::int64_t TApplication::NextDeadline() {
-  std::int64_t next = -1;
-  for (TTimer* t : FTimers)
-    if (t->FEnabled && (next < 0 || t->FDue < next)) next = t->FDue;
-  return next;
-}
-
-void TApplication::PaintForms() {
-  for (TForm* f : std::vector<TForm*>(FForms))
-    if (std::find(FForms.begin(), FForms.end(), f) != FForms.end()) f->Update();
-}
-
-void TApplication::Route(const TInputEvent& e) {
-  if (e.Kind == TEventKind::Quit) {
-    FEndAsked = true;
-    Terminate();
-    return;
-  }
-  TForm* target = nullptr;
-  for (TForm* f : FForms)
-    if (f->WindowId() == e.WindowId) target = f;
-  if (!target) return;
-  const bool input = e.Kind != TEventKind::Moved && e.Kind != TEventKind::Expose;
-  // While a modal form is up, input for every other window is dropped.
-  if (input && ModalForm() && target != ModalForm()) {
-    if (e.Kind == TEventKind::MouseMove) target->ShowDefaultCursor();
-    // A click on a window that a dialog blocks brings the dialogs forward, as
-    // the system does; a window manager may have raised the clicked window.
-    if (e.Kind == TEventKind::MouseDown) RaiseDialogs();
-    return;
-  }
-  target->HandleEvent(e);
-}
-
-void TApplication::Turn(bool wait) {
-  FireTimers();
-  PaintForms();
-  if (FBackend.OnIdle) Dispatch(nullptr, FBackend.OnIdle);
-  TInputEvent e;
-  const std::int64_t deadline = wait ? NextDeadline() : Now();
-  if (FBackend.WaitEvent(e, deadline)) Route(e);
-}
-
-void TApplication::ProcessMessages() {
-  for (int i = 0; i < 1000; ++i) {
-    FireTimers();
-    PaintForms();
-    TInputEvent e;
-    if (!FBackend.WaitEvent(e, Now())) break;
-    Route(e);
-  }
-}
-
-void TApplication::BringToFront(TForm& mainForm) {
-  const bool shown = mainForm.Showing();  // not yet while its creation shows an error
-  if (shown) mainForm.RestoreAndRaise();
-  // Raising the main window alone would hide its dialog behind it, and the
-  // game would look frozen: each dialog goes back on top, in order, also one
-  // that a window manager let the player minimise on its own.
-  if (!RaiseDialogs() && shown) mainForm.Focus();
-}
-
-bool TApplication::RaiseDialogs() {
-  bool any = false;
-  for (TForm* f : FModal)
-    if (f->Showing()) {
-      f->RestoreAndRaise();
-      f->Focus();
-      any = true;
-    }
-  return any;
-}
-
-int TApplication::RunModal(TForm& form) {
-  form.ModalResult = mrNone;
-  form.Show();
-  FModal.push_back(&form);
-  form.RefreshCursor();  // a hand over the window below would stay until the pointer moves
-  int result = mrCancel;
-  for (;;) {
-    if (FTerminated) {
-      form.ModalResult = mrCancel;
-      break;
-    }
-    Turn(true);
-    if (form.ModalResult != mrNone) {
-      if (form.CloseQuery()) {
-        result = form.ModalResult;
-        break;
-      }
-      form.ModalResult = mrNone;
-    }
-  }
-  FModal.erase(std::remove(FModal.begin(), FModal.end(), &form), FModal.end());
-  form.Hide();
-  // The window under the dialog gets the keyboard back, as the system would
-  // give it to a dialog's owner.
-  if (TForm* below = ModalForm() ? ModalForm() : MainForm; below && below->Showing()) {
-    below->Focus();
-    below->RefreshCursor();
-  }
-  return result;
-}
-
-void TApplication::Run(TForm& mainForm) {
-  MainForm = &mainForm;
-  mainForm.Show();
-  while (!FTerminated) Turn(true);
 }

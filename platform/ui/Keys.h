@@ -1,7 +1,9 @@
 #pragma once
 // Keys as Windows virtual-key codes, the numbering the settings file stores,
-// and the modifier set.
+// and the modifier set (shared with the backends).
 #include <cstdint>
+
+#include "platform/backend/Input.h"
 
 enum : std::uint16_t {
   VK_BACK = 8, VK_TAB = 9, VK_CLEAR = 12, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17,
@@ -11,7 +13,3 @@ enum : std::uint16_t {
   VK_ADD = 107, VK_SUBTRACT = 109, VK_DECIMAL = 110, VK_DIVIDE = 111, VK_F1 = 112, VK_F2 = 113,
   VK_F3 = 114, VK_F4 = 115, VK_F5 = 116, VK_NUMLOCK = 144, VK_SCROLL = 145,
 };
-
-// Held modifiers, as a set of bits.
-using TShiftState = unsigned;
-inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;

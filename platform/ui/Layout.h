@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ui/Controls.h"
+#include "platform/ui/Control.h"
 
 struct TLayoutRow {
   const char* Name;

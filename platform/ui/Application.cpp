@@ -1,0 +1,201 @@
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+
+#include "platform/os/System.h"
+#include "platform/ui/Forms.h"
+
+TApplication* Application = nullptr;
+
+TApplication& App() {
+  if (!Application) throw EInvalidOperation("There is no application object: a TApplication must exist first");
+  return *Application;
+}
+
+// ---- TTimer ----
+
+TTimer::TTimer() { App().AddTimer(this); }
+
+TTimer::~TTimer() {
+  if (Application) Application->RemoveTimer(this);
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled && !FEnabled) FDue = App().Now() + Interval;
+  FEnabled = enabled;
+}
+
+// ---- TApplication ----
+
+TApplication::TApplication(TBackend& backend) : FBackend(backend) {
+  Application = this;
+  FBackend.OnDisplayLost = [this] { DisplayLost(); };
+}
+
+TApplication::~TApplication() {
+  FBackend.OnDisplayLost = nullptr;
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::DisplayLost() {
+  FEndAsked = FTerminated = true;
+  if (OnLastSave) Dispatch(nullptr, OnLastSave);
+}
+
+void TApplication::AddForm(TForm* f) { FForms.push_back(f); }
+void TApplication::RemoveForm(TForm* f) {
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), f), FForms.end());
+  FModal.erase(std::remove(FModal.begin(), FModal.end(), f), FModal.end());
+  if (MainForm == f) MainForm = nullptr;
+}
+void TApplication::AddTimer(TTimer* t) { FTimers.push_back(t); }
+void TApplication::RemoveTimer(TTimer* t) { FTimers.erase(std::remove(FTimers.begin(), FTimers.end(), t), FTimers.end()); }
+
+void TApplication::HandleException(TControl* sender, const Exception& e) {
+  if (FEndAsked) {
+    ConsoleError(e);
+    ExitCode = 1;
+  } else if (OnException && FExceptionDepth < 4) {
+    ++FExceptionDepth;
+    try {
+      OnException(sender, e);
+    } catch (const std::exception& inner) {
+      ConsoleError(inner);
+    }
+    --FExceptionDepth;
+  } else {
+    ConsoleError(e);
+  }
+}
+
+void TApplication::Dispatch(TControl* sender, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const Exception& e) {
+    HandleException(sender, e);
+  } catch (const std::exception& e) {
+    HandleException(sender, Exception(e.what()));
+  }
+}
+
+void TApplication::FireTimers() {
+  const std::int64_t now = Now();
+  for (TTimer* t : std::vector<TTimer*>(FTimers)) {
+    if (std::find(FTimers.begin(), FTimers.end(), t) == FTimers.end()) continue;  // freed by a handler
+    if (!t->FEnabled || t->FDue > now) continue;
+    // Late ticks are not made up: one tick, and the next a whole interval on.
+    t->FDue += t->Interval;
+    if (t->FDue <= now) t->FDue = now + t->Interval;
+    if (t->OnTimer) Dispatch(nullptr, [&] { t->OnTimer(*t); });
+  }
+}
+
+std::int64_t TApplication::NextDeadline() {
+  std::int64_t next = -1;
+  for (TTimer* t : FTimers)
+    if (t->FEnabled && (next < 0 || t->FDue < next)) next = t->FDue;
+  return next;
+}
+
+void TApplication::PaintForms() {
+  for (TForm* f : std::vector<TForm*>(FForms))
+    if (std::find(FForms.begin(), FForms.end(), f) != FForms.end()) f->Update();
+}
+
+void TApplication::Route(const TInputEvent& e) {
+  if (e.Kind == TEventKind::Quit) {
+    FEndAsked = true;
+    Terminate();
+    return;
+  }
+  TForm* target = nullptr;
+  for (TForm* f : FForms)
+    if (f->WindowId() == e.WindowId) target = f;
+  if (!target) return;
+  const bool input = e.Kind != TEventKind::Moved && e.Kind != TEventKind::Expose;
+  // While a modal form is up, input for every other window is dropped.
+  if (input && ModalForm() && target != ModalForm()) {
+    if (e.Kind == TEventKind::MouseMove) target->ShowDefaultCursor();
+    // A click on a window that a dialog blocks brings the dialogs forward, as
+    // the system does; a window manager may have raised the clicked window.
+    if (e.Kind == TEventKind::MouseDown) RaiseDialogs();
+    return;
+  }
+  target->HandleEvent(e);
+}
+
+void TApplication::Turn(bool wait) {
+  FireTimers();
+  PaintForms();
+  if (FBackend.OnIdle) Dispatch(nullptr, FBackend.OnIdle);
+  TInputEvent e;
+  const std::int64_t deadline = wait ? NextDeadline() : Now();
+  if (FBackend.WaitEvent(e, deadline)) Route(e);
+}
+
+void TApplication::ProcessMessages() {
+  for (int i = 0; i < 1000; ++i) {
+    FireTimers();
+    PaintForms();
+    TInputEvent e;
+    if (!FBackend.WaitEvent(e, Now())) break;
+    Route(e);
+  }
+}
+
+void TApplication::BringToFront(TForm& mainForm) {
+  const bool shown = mainForm.Showing();  // not yet while its creation shows an error
+  if (shown) mainForm.RestoreAndRaise();
+  // Raising the main window alone would hide its dialog behind it, and the
+  // game would look frozen: each dialog goes back on top, in order, also one
+  // that a window manager let the player minimise on its own.
+  if (!RaiseDialogs() && shown) mainForm.Focus();
+}
+
+bool TApplication::RaiseDialogs() {
+  bool any = false;
+  for (TForm* f : FModal)
+    if (f->Showing()) {
+      f->RestoreAndRaise();
+      f->Focus();
+      any = true;
+    }
+  return any;
+}
+
+int TApplication::RunModal(TForm& form) {
+  form.ModalResult = mrNone;
+  form.Show();
+  FModal.push_back(&form);
+  form.RefreshCursor();  // a hand over the window below would stay until the pointer moves
+  int result = mrCancel;
+  for (;;) {
+    if (FTerminated) {
+      form.ModalResult = mrCancel;
+      break;
+    }
+    Turn(true);
+    if (form.ModalResult != mrNone) {
+      if (form.CloseQuery()) {
+        result = form.ModalResult;
+        break;
+      }
+      form.ModalResult = mrNone;
+    }
+  }
+  FModal.erase(std::remove(FModal.begin(), FModal.end(), &form), FModal.end());
+  form.Hide();
+  // The window under the dialog gets the keyboard back, as the system would
+  // give it to a dialog's owner.
+  if (TForm* below = ModalForm() ? ModalForm() : MainForm; below && below->Showing()) {
+    below->Focus();
+    below->RefreshCursor();
+  }
+  return result;
+}
+
+void TApplication::Run(TForm& mainForm) {
+  MainForm = &mainForm;
+  mainForm.Show();
+  while (!FTerminated) Turn(true);
+}
