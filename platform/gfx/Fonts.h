@@ -1,16 +1,10 @@
 #pragma once
-// Font faces found through fontconfig and rendered with SDL_ttf.
+// The glyph interface: how wide a text is and how it looks, in a font. Each
+// system's backend rasterises the glyphs its own way (backend/sdl/TtfFonts.cpp
+// on Linux); the canvas draws its text through these two alone.
 #include <string>
 
 #include "platform/gfx/Graphics.h"
-
-// The file and family that stand in for a font name; raises Exception with a
-// clear message when no usable face exists on this machine.
-struct TFontFile {
-  std::string Path;
-  std::string Family;
-};
-TFontFile FindFontFile(const std::string& name, bool bold);
 
 // Size of a line of Windows-1252 text in the font: the sum of the characters'
 // advances by the font's line height. Overhanging glyph parts are not counted.

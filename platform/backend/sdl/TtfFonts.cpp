@@ -1,4 +1,5 @@
 #include "platform/gfx/Fonts.h"
+#include "platform/backend/sdl/FontFiles.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
