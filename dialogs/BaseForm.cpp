@@ -93,7 +93,7 @@ void PlaceOver(TForm& dialog, const TRect& window) {
 
 TfmBaseForm::TfmBaseForm(std::string name) : TForm(std::move(name)) {
   KeyPreview = true;
-  Font = TFont{"Courier New", 19, true, clWhite};
+  Font = SkinFont;
   SetClientSize(257, 130);
   SetCaption("fmBaseForm");
   OnCreate = [this](TControl& s) { FormCreate(s); };
@@ -112,13 +112,13 @@ void TfmBaseForm::FormPaint(TControl&) {
   if (const TBitmap* picture = BackgroundBitmap()) canvas.CopyRect(R, *picture, R);
   DrawRoundFrame(canvas, R, Skin.FrameLight, Skin.FrameDark, Skin.FrameCorner);
   canvas.Pen = {Skin.TitleLines, 1};
-  for (int i = 1; i <= 6; ++i) {
-    canvas.MoveTo(2, 3 * i);
-    canvas.LineTo(W - 3, 3 * i);
+  for (int i = 1; i <= Skin.TitleLineCount; ++i) {
+    canvas.MoveTo(2, Skin.TitleLineStep * i);
+    canvas.LineTo(W - 3, Skin.TitleLineStep * i);
   }
   canvas.Brush.Style = TBrushStyle::bsClear;
   canvas.Font = Font;
-  canvas.Font.Color = clWhite;
+  canvas.Font.Color = Skin.Text;
   canvas.TextOut((W - canvas.TextWidth(Caption())) / 2, 0, Caption());
   canvas.Brush.Style = TBrushStyle::bsSolid;
 }
@@ -131,9 +131,17 @@ int TfmBaseForm::DefaultKeyAnswer(std::uint16_t key) {
   return mrNone;
 }
 
-void TfmBaseForm::AnswerDefaultKey(std::uint16_t key, const std::function<void()>& ok,
-                                   const std::function<void()>& cancel) {
+TfmOkCancelDialog::TfmOkCancelDialog(std::string name) : TfmBaseForm(std::move(name)) {
+  OnKeyDown = [this](TControl& s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+  OnCloseQuery = [this](TControl& s, bool& c) { FormCloseQuery(s, c); };
+}
+
+void TfmOkCancelDialog::FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState) {
   const int answer = DefaultKeyAnswer(key);
-  if (answer == mrOk) ok();
-  if (answer == mrCancel) cancel();
+  if (answer == mrOk) pOKClick(sender);
+  if (answer == mrCancel) pCancelClick(sender);
+}
+
+void TfmOkCancelDialog::FormCloseQuery(TControl&, bool& canClose) {
+  canClose = ModalResult == mrOk || ModalResult == mrCancel;
 }

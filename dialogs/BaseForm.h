@@ -4,7 +4,6 @@
 // grey rounded frame, a striped title strip with the caption, white bold text,
 // and dragging by any point of the window's own surface.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/ui/Forms.h"
@@ -43,10 +42,18 @@ class TfmBaseForm : public TForm {
   // Every dialog's default keys: Enter answers OK and Esc Cancel (mrNone for
   // any other key).
   static int DefaultKeyAnswer(std::uint16_t key);
-  // A dialog with OK and Cancel buttons answers the default keys through the
-  // buttons' own click handlers...
-  static void AnswerDefaultKey(std::uint16_t key, const std::function<void()>& ok,
-                               const std::function<void()>& cancel);
-  // ...and closes only with one of those two answers.
-  bool AnsweredOkOrCancel() const { return ModalResult == mrOk || ModalResult == mrCancel; }
+};
+
+// The dialogs with an OK and a Cancel button (the name prompt and the key
+// dialog) share their key and close handlers: Enter and Esc answer through
+// the buttons' own click handlers, and the dialog closes only with one of
+// those two answers.
+class TfmOkCancelDialog : public TfmBaseForm {
+ public:
+  explicit TfmOkCancelDialog(std::string name);
+
+  virtual void pOKClick(TControl& sender) = 0;
+  virtual void pCancelClick(TControl& sender) = 0;
+  void FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState shift);
+  void FormCloseQuery(TControl& sender, bool& canClose);
 };

@@ -21,11 +21,11 @@ const std::array<TKey, 67> KeyNames = {{
 
 const std::array<TPreset, 6> KeyPresets = {{
     {"--------",   {0, 0, 0, 0, 0, 0}},
-    {"CURSOR 1",   {37, 38, 0, 39, 40, 32}},
-    {"CURSOR 2",   {37, 40, 0, 39, 13, 32}},
-    {"Wendrik(c)", {37, 38, 0, 39, 32, 40}},
-    {"NUMPAD",     {100, 101, 0, 102, 98, 96}},
-    {"ALFA",       {74, 75, 0, 76, 73, 32}},
+    {"CURSOR 1",   {VK_LEFT, VK_UP, 0, VK_RIGHT, VK_DOWN, VK_SPACE}},
+    {"CURSOR 2",   {VK_LEFT, VK_DOWN, 0, VK_RIGHT, VK_RETURN, VK_SPACE}},
+    {"Wendrik(c)", {VK_LEFT, VK_UP, 0, VK_RIGHT, VK_SPACE, VK_DOWN}},
+    {"NUMPAD",     {VK_NUMPAD0 + 4, VK_NUMPAD0 + 5, 0, VK_NUMPAD0 + 6, VK_NUMPAD0 + 2, VK_NUMPAD0}},
+    {"ALFA",       {'J', 'K', 0, 'L', 'I', VK_SPACE}},
 }};
 // clang-format on
 
@@ -75,7 +75,7 @@ std::array<TfmConfig::TKeyList, 6> TfmConfig::KeyLists() {
            {&cbDrop, &TKeyBindings::Drop}}};
 }
 
-TfmConfig::TfmConfig() : TfmBaseForm("fmConfig") {
+TfmConfig::TfmConfig() : TfmOkCancelDialog("fmConfig") {
   SetClientSize(273, 432);
   SetCaption("config");
   ApplyLayout(*this, ConfigLayout);
@@ -88,6 +88,7 @@ TfmConfig::TfmConfig() : TfmBaseForm("fmConfig") {
     c->SetEnabled(false);
   rbPlumbo.Checked = true;
   cbBackground.Checked = true;
+  // Tag -1: the lists the check for a key used twice passes over.
   cbPreset.Tag = -1;
   cbRotateCW.Tag = -1;
 
@@ -115,8 +116,6 @@ TfmConfig::TfmConfig() : TfmBaseForm("fmConfig") {
   pCancel.OnClick = [this](TControl& s) { pCancelClick(s); };
 
   OnCreate = [this](TControl& s) { FormCreate(s); };
-  OnKeyDown = [this](TControl& s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
-  OnCloseQuery = [this](TControl& s, bool& c) { FormCloseQuery(s, c); };
 }
 
 void TfmConfig::FormCreate(TControl& sender) {
@@ -183,12 +182,6 @@ void TfmConfig::pOKClick(TControl&) {
 }
 
 void TfmConfig::pCancelClick(TControl&) { ModalResult = mrCancel; }
-
-void TfmConfig::FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState) {
-  AnswerDefaultKey(key, [&] { pOKClick(sender); }, [&] { pCancelClick(sender); });
-}
-
-void TfmConfig::FormCloseQuery(TControl&, bool& canClose) { canClose = AnsweredOkOrCancel(); }
 
 void TfmConfig::pOKMouseDown(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonDown(sender); }
 

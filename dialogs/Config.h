@@ -26,7 +26,7 @@ extern const std::array<TPreset, 6> KeyPresets;
 // key used twice writes the copy back. True on OK.
 bool EditKeys(TForm* owner, TKeyBindings& keys);
 
-class TfmConfig : public TfmBaseForm {
+class TfmConfig : public TfmOkCancelDialog {
  public:
   TfmConfig();
 
@@ -34,12 +34,14 @@ class TfmConfig : public TfmBaseForm {
   void FillKeyLists();
   bool HasDuplicateKeys();
   void cbPresetChange(TControl& sender);
+  // The handlers of every key list, named after the first; cbLeftDrawItem also
+  // draws the preset list's rows.
   void cbLeftChange(TControl& sender);
   void cbLeftDrawItem(TControl& control, int index, const TRect& rect, TOwnerDrawState state);
-  void pOKClick(TControl& sender);
-  void pCancelClick(TControl& sender);
-  void FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState shift);
-  void FormCloseQuery(TControl& sender, bool& canClose);
+  void pOKClick(TControl& sender) override;
+  void pCancelClick(TControl& sender) override;
+  // FormKeyDown and FormCloseQuery are TfmOkCancelDialog's.
+  // The press look of both buttons, OK and Cancel (down and up).
   void pOKMouseDown(TControl& sender, TMouseButton button, TShiftState shift, int x, int y);
   void pOKMouseUp(TControl& sender, TMouseButton button, TShiftState shift, int x, int y);
 

@@ -6,7 +6,7 @@
 namespace {
 const char* const ButtonCaptions[4] = {"Yes", "No", "OK", "Cancel"};
 const int ButtonResults[4] = {mrYes, mrNo, mrOk, mrCancel};
-constexpr int TitleStrip = 20;
+constexpr int TitleStrip = Skin.TitleStripHeight;
 
 // The window the dialog measures itself against and stands over. While the main
 // window is still being created there is none yet: then the window being created
@@ -14,7 +14,7 @@ constexpr int TitleStrip = 20;
 // the screen.
 TRect MainAnchor(const TForm& dialog) {
   if (TForm* m = App().MainForm) return m->BoundsRect();
-  TSize size{446, 439};  // the main window's designed size
+  TSize size = MainWindowSize;
   for (TForm* f : App().Forms())
     if (f != &dialog) {
       size = {f->Width(), f->Height()};
@@ -58,6 +58,38 @@ void TfmMessageDlg::Panel1MouseDown(TControl& sender, TMouseButton, TShiftState,
 
 void TfmMessageDlg::Panel1MouseUp(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonUp(sender); }
 
+namespace {
+// The dialog's spacing, in the average character size of its font.
+struct TDlgMetrics {
+  int HMargin, VMargin, VSpacing, BWidth, BHeight, BSpacing;
+};
+
+TDlgMetrics Metrics(TCanvas& canvas) {
+  TSize ch;
+  AverageCharSize(canvas, ch);
+  return {MulDiv(5, ch.cx, 4), MulDiv(3, ch.cy, 8), MulDiv(3, ch.cy, 8),
+          MulDiv(30, ch.cx, 4), MulDiv(8, ch.cy, 8), MulDiv(2, ch.cx, 4)};
+}
+
+// The row of buttons, in the order Yes, No, OK, Cancel, from x on.
+void AddButtons(TfmMessageDlg& dlg, TDlgButtons buttons, int x, int top, const TDlgMetrics& m) {
+  TfmMessageDlg* d = &dlg;
+  for (int bit = 0; bit < 4; ++bit) {
+    if (!((buttons >> bit) & 1)) continue;
+    auto b = std::make_unique<TPanel>(d, ButtonCaptions[bit]);
+    b->SetCaption(ButtonCaptions[bit]);
+    SkinButton(*b);
+    b->Tag = ButtonResults[bit];
+    b->OnClick = [d](TControl& s) { d->ButtonClick(s); };
+    b->OnMouseDown = [d](TControl& s, TMouseButton mb, TShiftState sh, int px, int py) { d->Panel1MouseDown(s, mb, sh, px, py); };
+    b->OnMouseUp = [d](TControl& s, TMouseButton mb, TShiftState sh, int px, int py) { d->Panel1MouseUp(s, mb, sh, px, py); };
+    b->SetBounds(x, top, m.BWidth, m.BHeight);
+    dlg.Buttons.push_back(std::move(b));
+    x += m.BWidth + m.BSpacing;
+  }
+}
+}  // namespace
+
 int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButtons buttons) {
   auto dlg = std::make_unique<TfmMessageDlg>();
   dlg->DoCreate();
@@ -65,10 +97,7 @@ int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButt
 
   TCanvas& canvas = dlg->Canvas();
   canvas.Font = dlg->Font;
-  TSize ch;
-  AverageCharSize(canvas, ch);
-  const int hMargin = MulDiv(5, ch.cx, 4), vMargin = MulDiv(3, ch.cy, 8), vSpacing = MulDiv(3, ch.cy, 8);
-  const int bWidth = MulDiv(30, ch.cx, 4), bHeight = MulDiv(8, ch.cy, 8), bSpacing = MulDiv(2, ch.cx, 4);
+  const TDlgMetrics m = Metrics(canvas);
 
   const TRect main = MainAnchor(*dlg);
   TRect textRect{0, 0, main.Width(), 0};
@@ -77,10 +106,10 @@ int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButt
 
   int n = 0;
   for (int bit = 0; bit < 4; ++bit) n += (buttons >> bit) & 1;
-  const int BT = n > 0 ? n * bWidth + (n - 1) * bSpacing : 0;
+  const int BT = n > 0 ? n * m.BWidth + (n - 1) * m.BSpacing : 0;
 
-  const int width = IMax(TW, BT) + 2 * hMargin;
-  const int height = TH + bHeight + vSpacing + 2 * vMargin + TitleStrip;
+  const int width = IMax(TW, BT) + 2 * m.HMargin;
+  const int height = TH + m.BHeight + m.VSpacing + 2 * m.VMargin + TitleStrip;
   dlg->SetClientSize(width, height);
   PlaceOver(*dlg, main);
 
@@ -88,23 +117,8 @@ int SkinMessageDlg(const std::string& caption, const std::string& text, TDlgButt
   dlg->Message->AutoSize = false;
   dlg->Message->WordWrap = true;
   dlg->Message->SetCaption(text);
-  dlg->Message->SetBounds(hMargin, vMargin + TitleStrip, TW, TH);
+  dlg->Message->SetBounds(m.HMargin, m.VMargin + TitleStrip, TW, TH);
 
-  int x = (width - BT) / 2;
-  const int top = TH + vMargin + vSpacing + TitleStrip;
-  for (int bit = 0; bit < 4; ++bit) {
-    if (!((buttons >> bit) & 1)) continue;
-    auto b = std::make_unique<TPanel>(dlg.get(), ButtonCaptions[bit]);
-    b->SetCaption(ButtonCaptions[bit]);
-    SkinButton(*b);
-    b->Tag = ButtonResults[bit];
-    TfmMessageDlg* d = dlg.get();
-    b->OnClick = [d](TControl& s) { d->ButtonClick(s); };
-    b->OnMouseDown = [d](TControl& s, TMouseButton mb, TShiftState sh, int px, int py) { d->Panel1MouseDown(s, mb, sh, px, py); };
-    b->OnMouseUp = [d](TControl& s, TMouseButton mb, TShiftState sh, int px, int py) { d->Panel1MouseUp(s, mb, sh, px, py); };
-    b->SetBounds(x, top, bWidth, bHeight);
-    dlg->Buttons.push_back(std::move(b));
-    x += bWidth + bSpacing;
-  }
+  AddButtons(*dlg, buttons, (width - BT) / 2, TH + m.VMargin + m.VSpacing + TitleStrip, m);
   return dlg->ShowModal();
 }

@@ -23,6 +23,7 @@ class TfmMessageDlg : public TfmBaseForm {
   void FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState shift);
   void FormCloseQuery(TControl& sender, bool& canClose);
   void ButtonClick(TControl& sender);
+  // The press look of every button of the dialog (down and up).
   void Panel1MouseDown(TControl& sender, TMouseButton button, TShiftState shift, int x, int y);
   void Panel1MouseUp(TControl& sender, TMouseButton button, TShiftState shift, int x, int y);
 

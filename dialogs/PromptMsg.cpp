@@ -12,29 +12,21 @@ const TLayoutRow PromptLayout[] = {
 };
 }  // namespace
 
-TfmPromptMsg::TfmPromptMsg() : TfmBaseForm("fmPromptMsg") {
+TfmPromptMsg::TfmPromptMsg() : TfmOkCancelDialog("fmPromptMsg") {
   SetClientSize(234, 122);
   SetCaption("Prompt");
   ApplyLayout(*this, PromptLayout);
   eInput.Color = clBlack;
   eInput.MaxLength = PromptMaxLength;
-  eInput.AutoSelect = false;
+  eInput.AutoSelect = false;  // the caret goes after the name, nothing selected
   eInput.TabOrder = 0;
   for (TPanel* p : {&pOK, &pCancel}) SkinButton(*p);
   pOK.OnClick = [this](TControl& s) { pOKClick(s); };
   pCancel.OnClick = [this](TControl& s) { pCancelClick(s); };
-  OnKeyDown = [this](TControl& s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
-  OnCloseQuery = [this](TControl& s, bool& c) { FormCloseQuery(s, c); };
 }
 
 void TfmPromptMsg::pOKClick(TControl&) { ModalResult = mrOk; }
 void TfmPromptMsg::pCancelClick(TControl&) { ModalResult = mrCancel; }
-
-void TfmPromptMsg::FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState) {
-  AnswerDefaultKey(key, [&] { pOKClick(sender); }, [&] { pCancelClick(sender); });
-}
-
-void TfmPromptMsg::FormCloseQuery(TControl&, bool& canClose) { canClose = AnsweredOkOrCancel(); }
 
 bool InputPrompt(TForm* owner, const std::string& prompt, std::string& text) {
   auto dlg = std::make_unique<TfmPromptMsg>();

@@ -11,13 +11,12 @@ inline constexpr int PromptMaxLength = 12;
 // final text back into `text` whatever the answer; true on OK.
 bool InputPrompt(TForm* owner, const std::string& prompt, std::string& text);
 
-class TfmPromptMsg : public TfmBaseForm {
+class TfmPromptMsg : public TfmOkCancelDialog {
  public:
   TfmPromptMsg();
-  void pOKClick(TControl& sender);
-  void pCancelClick(TControl& sender);
-  void FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState shift);
-  void FormCloseQuery(TControl& sender, bool& canClose);
+  void pOKClick(TControl& sender) override;
+  void pCancelClick(TControl& sender) override;
+  // FormKeyDown and FormCloseQuery are TfmOkCancelDialog's.
 
   TPanel pCancel{this, "pCancel"};
   TPanel pOK{this, "pOK"};

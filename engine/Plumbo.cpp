@@ -146,7 +146,7 @@ void TPlumbo::RemoveFullRows() {
       for (int c = 0; c < BucketCols; ++c) At(c, rr) = Cell(c, rr - 1);
     ++removed;
     ++FLines;
-    if (FLines % 25 == 0) ++FLevel;
+    if (FLines % LinesPerLevel == 0) ++FLevel;
     Fire(OnLine);
   }
   FScore += LineScores[std::size_t(removed)];

@@ -16,6 +16,9 @@ inline constexpr int CellSize = 16;
 inline constexpr int BorderedCols = BucketCols + 2;
 inline constexpr int BorderedRows = BucketRows + 2;
 
+// Every this many rows removed the level rises by one.
+inline constexpr std::int32_t LinesPerLevel = 25;
+
 // Points for the rows removed by one lock.
 inline constexpr std::array<std::int32_t, 5> LineScores = {0, 150, 300, 700, 1500};
 

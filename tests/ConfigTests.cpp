@@ -268,7 +268,7 @@ TEST_F(GameTest, NewKeysDriveTheEngineAndAreSaved) {
   for (int i = 0; i < 5; ++i) h.Key(VK_DOWN);  // ALFA
   h.Key(VK_RETURN);
   EXPECT_EQ(DialogCaption(), "");
-  EXPECT_EQ(Main()->FKeys.Left, 74);
+  EXPECT_EQ(Main()->Keys().Left, 74);
   const int col = Engine().Col();
   h.Key('J');
   EXPECT_EQ(Engine().Col(), col - 1);

@@ -114,8 +114,8 @@ class TMonkey {
 
   void CheckInvariants() {
     TfmMainPlumbo* m = Main();
-    if (!m || !m->FEngine) return;
-    TPlumbo& e = *m->FEngine;
+    if (!m || !m->Engine()) return;
+    TPlumbo& e = *m->Engine();
     if (e.Cell(-1, 0) == 0) return;  // no game yet: no walls laid
     for (int r = -1; r < BucketRows; ++r) {
       ASSERT_EQ(e.Cell(-1, r), 1);

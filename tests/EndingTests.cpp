@@ -193,7 +193,7 @@ TEST_F(EndingTest, FailedSaveAtThePlayersQuitCancelledGoesBackAndTheNextQuitSave
   EXPECT_EQ(DialogCaption(), "");
   EXPECT_TRUE(Main()->lGameOver.Visible());
   EXPECT_TRUE(Engine().GameOver());
-  EXPECT_EQ(Main()->FHighScore->Names(3), "CyBo");  // above 7000
+  EXPECT_EQ(Main()->HighScore().Names(3), "CyBo");  // above 7000
   EXPECT_EQ(ReadAll(SettingsFile()), before);
   ::chmod(SettingsFile().c_str(), 0644);
   h.Key(VK_F5);

@@ -3,9 +3,8 @@
 // file in a directory of the test's own.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "Harness.h"
+#include "PieceQueue.h"
 #include "TempDir.h"
 #include "dialogs/BaseForm.h"
 #include "window/MainPlumbo.h"
@@ -20,13 +19,8 @@ class GameTest : public ::testing::Test {
     h.Start([this] { RunPlumbo(SettingsFile()); });
     ASSERT_TRUE(Main()) << "no main window";
     if (!pieces.empty()) {
-      queue.assign(pieces.begin(), pieces.end());
-      Main()->FEngine->PieceSource = [this] {
-        if (queue.empty()) return 0;
-        const int p = queue.front();
-        queue.pop_front();
-        return p;
-      };
+      queue.Set(pieces);
+      Main()->Engine()->PieceSource = queue.Source();
     }
   }
 
@@ -35,7 +29,7 @@ class GameTest : public ::testing::Test {
       if (auto* m = dynamic_cast<TfmMainPlumbo*>(f)) return m;
     return nullptr;
   }
-  TPlumbo& Engine() { return *Main()->FEngine; }
+  TPlumbo& Engine() { return *Main()->Engine(); }
 
   // The dialog on top, if any, by its caption ("" when the main window has the focus).
   std::string DialogCaption() {
@@ -54,5 +48,5 @@ class GameTest : public ::testing::Test {
   TTempDir dir;
   THeadless stage;
   THarness h{stage};
-  std::deque<int> queue;
+  TPieceQueue queue;
 };

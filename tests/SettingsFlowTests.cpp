@@ -47,7 +47,7 @@ class SettingsFlow : public GameTest {
     h.Key(VK_ESCAPE);
     ASSERT_EQ(DialogCaption(), "");
     EXPECT_EQ(Main()->lbHighScores.Items.Count(), 10);
-    EXPECT_EQ(Main()->FKeys, TKeyBindings{});
+    EXPECT_EQ(Main()->Keys(), TKeyBindings{});
     h.Key(VK_F1);
     h.Advance(1100);
     EXPECT_GT(Engine().Row(), 2);  // the timer runs
@@ -103,7 +103,7 @@ TEST_F(SettingsFlow, MemoryRunningOutWhileReadingIsHandledLikeAReadError) {
   ASSERT_EQ(DialogCaption(), "error");
   EXPECT_EQ(DialogText(), "Out of memory\r" + SettingsFile() +
                               " cannot be read: it will be kept as plumbo.cfg.unreadable at the next save." + Terminate);
-  EXPECT_EQ(Main()->FPlayerName, "");
+  EXPECT_EQ(Main()->PlayerName(), "");
   GoOnPlayAndQuit();
   EXPECT_EQ(ReadAll(SettingsFile() + ".unreadable"), original);
   EXPECT_EQ(ReadBack(SettingsFile()).table.Count(), 10);
@@ -132,9 +132,9 @@ TEST_P(LongPlayerName, IsCutToWhatThePromptHolds) {
     h.Key(VK_ESCAPE);
   }
   ASSERT_EQ(DialogCaption(), "");
-  EXPECT_EQ(Shown(Main()->FPlayerName), "ABCDEFGHIJKL");
+  EXPECT_EQ(Shown(Main()->PlayerName()), "ABCDEFGHIJKL");
   if (!damaged) {
-    EXPECT_EQ(Main()->FHighScore->Names(0), tableName);
+    EXPECT_EQ(Main()->HighScore().Names(0), tableName);
   }
   // The name prompt offers the twelve characters.
   h.Key(VK_F1);

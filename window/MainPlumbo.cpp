@@ -33,8 +33,6 @@ const TLayoutRow MainLayout[] = {
     {"pQuit", 318, 167, 92, 22, "F5 Quit"},
 };
 
-const TFont BigFont{"Courier New", 24, true, clWhite};
-
 // A stored coordinate farther out than any desktop reaches is taken as this far,
 // so the window's edges can be computed without overflow.
 const std::int32_t FarOut = 1 << 20;
@@ -49,9 +47,9 @@ std::string Format6(const char* label, std::int32_t value) {
 
 TfmMainPlumbo::TfmMainPlumbo(const std::string& settingsPath)
     : TfmBaseForm("fmMainPlumbo"), FSettings(settingsPath) {
-  SetClientSize(446, 439);
+  SetClientSize(MainWindowSize.cx, MainWindowSize.cy);
   SetCaption("Plumbo");
-  for (TLabel* l : {&lPaused, &lGameOver}) l->Font = BigFont;
+  for (TLabel* l : {&lPaused, &lGameOver}) l->Font = SkinBigFont;
   ApplyLayout(*this, MainLayout);
   lbHighScores.SetEnabled(false);
   lbHighScores.Color = Color;
@@ -84,7 +82,7 @@ TfmMainPlumbo::TfmMainPlumbo(const std::string& settingsPath)
     };
   }
 
-  tTimer.Interval = 50;
+  tTimer.Interval = TimerInterval;
   tTimer.OnTimer = [this](TTimer& t) { tTimerTimer(t); };
   OnCreate = [this](TControl& s) { FormCreate(s); };
   OnDestroy = [this](TControl& s) { FormDestroy(s); };
@@ -107,7 +105,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
   FEngine = std::make_unique<TPlumbo>(pbBucket.Canvas(), NextPaintBox.Canvas(), ilBlocks);
   FEngine->OnChange = [this](TPlumbo& e) { UpdateStatus(e); };
   FEngine->OnGameOver = [this](TPlumbo&) { GameEnded(); };
-  FEngine->OnLine = [](TPlumbo&) {};
+  FEngine->OnLine = [](TPlumbo&) {};  // a removed row has no effect of its own here
   UpdateStatus(*FEngine);
   FHighScore = std::make_unique<THighScore>();
   std::optional<std::string> unreadable;
@@ -163,7 +161,7 @@ void TfmMainPlumbo::FormKeyDown(TControl&, std::uint16_t& key, TShiftState shift
 
 void TfmMainPlumbo::tTimerTimer(TTimer&) {
   ++FTickCount;
-  if (FEngine && FTickCount > 10 - FEngine->Level()) {
+  if (FEngine && FTickCount > StepTicks(FEngine->Level())) {
     FTickCount = 0;
     FEngine->StepDown();
   }

@@ -13,6 +13,11 @@
 #include "storage/KeyBindings.h"
 #include "storage/SettingsFile.h"
 
+// The gravity clock ticks every 50 ms; the piece steps down once the ticks
+// since the last step pass 10 - level (signed: from level 10 on, every tick).
+inline constexpr int TimerInterval = 50;
+inline constexpr std::int32_t StepTicks(std::int32_t level) { return 10 - level; }
+
 class TfmMainPlumbo : public TfmBaseForm {
  public:
   // The settings file lives at settingsPath (beside the executable in the game).
@@ -35,6 +40,7 @@ class TfmMainPlumbo : public TfmBaseForm {
   void pPauseClick(TControl& sender);
   void pAboutClick(TControl& sender);
   void pQuitClick(TControl& sender);
+  // The press look of all five command buttons (down and up), named after the first.
   void pNewGameMouseDown(TControl& sender, TMouseButton button, TShiftState shift, int x, int y);
   void pNewGameMouseUp(TControl& sender, TMouseButton button, TShiftState shift, int x, int y);
   void GameEnded();
@@ -62,7 +68,7 @@ class TfmMainPlumbo : public TfmBaseForm {
   TLabel lLines{this, "lLines"};
   TPanel pBucket{this, "pBucket"};
   TPaintBox pbBucket{&pBucket, "pbBucket"};
-  TImageList ilBlocks{16, 16};
+  TImageList ilBlocks{CellSize, CellSize};
   TPanel pNext{this, "pNext"};
   TPaintBox NextPaintBox{&pNext, "NextPaintBox"};
   TPanel pConfig{this, "pConfig"};
@@ -73,7 +79,13 @@ class TfmMainPlumbo : public TfmBaseForm {
   TLabel lPaused{&pBucket, "lPaused"};
   TLabel lGameOver{&pBucket, "lGameOver"};
 
-  // State, readable by tests.
+  // The game's state, for the entry and for tests.
+  TPlumbo* Engine() const { return FEngine.get(); }
+  THighScore& HighScore() const { return *FHighScore; }
+  const TKeyBindings& Keys() const { return FKeys; }
+  const std::string& PlayerName() const { return FPlayerName; }
+
+ private:
   std::unique_ptr<TPlumbo> FEngine;
   std::unique_ptr<THighScore> FHighScore;
   TKeyBindings FKeys{0, 0, 0, 0, 0, 0};
@@ -87,7 +99,6 @@ class TfmMainPlumbo : public TfmBaseForm {
   bool FQuitSaved = false;
   int FShownScores = 0;  // rows of the score list that hold an entry
 
- private:
   // Play halted around a dialog, for every command that opens one: the
   // engine's pause flag is remembered and set while the guard lives, then put
   // back, and play resumes (Resume). A frame that differs says so here.
