@@ -2,7 +2,6 @@
 // An engine on two bitmaps with the real tile set and a scripted piece sequence.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <set>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "engine/Blocks.h"
 #include "engine/Plumbo.h"
 
+#include "PieceQueue.h"
 #include "PlumboProbe.h"
 
 class EngineTest : public ::testing::Test {
@@ -18,12 +18,7 @@ class EngineTest : public ::testing::Test {
   EngineTest() : bucket(160, 400), next(64, 64), bucketCanvas(bucket), nextCanvas(next), tiles(16, 16) {
     MakeTileSet(tiles);
     engine = std::make_unique<TPlumbo>(bucketCanvas, nextCanvas, tiles);
-    engine->PieceSource = [this] {
-      if (pieces.empty()) return 0;
-      const int p = pieces.front();
-      pieces.pop_front();
-      return p;
-    };
+    engine->PieceSource = pieces.Source();
     bucketCanvas.OnChanged = [this](const TRect& r) { drawn.push_back(r); };
     engine->OnChange = [this](TPlumbo&) { ++changes; };
     engine->OnLine = [this](TPlumbo&) { ++lines; };
@@ -31,7 +26,7 @@ class EngineTest : public ::testing::Test {
 
   // New game whose falling piece is `first` and whose next pieces follow.
   void Start(std::vector<int> sequence) {
-    pieces.assign(sequence.begin(), sequence.end());
+    pieces.Set(sequence);
     engine->NewGame();
   }
 
@@ -80,7 +75,7 @@ class EngineTest : public ::testing::Test {
   TCanvas bucketCanvas, nextCanvas;
   TImageList tiles;
   std::unique_ptr<TPlumbo> engine;
-  std::deque<int> pieces;
+  TPieceQueue pieces;
   std::vector<TRect> drawn;
   int changes = 0, lines = 0;
 };

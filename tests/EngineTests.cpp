@@ -343,7 +343,7 @@ TEST_F(EngineTest, GameEndsWhenTheNewPieceFindsNoRoom) {
   engine->StepDown();
   EXPECT_EQ(fired, 1);
   // A new game starts from an empty bucket.
-  pieces = {Square, Square};
+  pieces.Set({Square, Square});
   engine->NewGame();
   EXPECT_EQ(Covered(), (Cells{{4, 0}, {5, 0}, {4, 1}, {5, 1}}));
   EXPECT_FALSE(engine->GameOver());

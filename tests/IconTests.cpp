@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "assets/IconArt.h"
 #include "assets/Tiles.h"
@@ -48,9 +50,26 @@ TEST_P(IconSize, EachCellKeepsTheColourOfItsTile) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, IconSize, ::testing::ValuesIn(IconSizes));
 
-TEST(Icon, TheUsualThemeSizesAreAllThere) {
-  for (int size : {16, 32, 48, 64, 128, 256})
-    EXPECT_NE(std::find(std::begin(IconSizes), std::end(IconSizes), size), std::end(IconSizes)) << size;
+// The icon theme folder the build makes, which the install and the package
+// copy under share/icons/hicolor: a picture for every size a desktop looks for,
+// a PNG of that size with an alpha channel.
+TEST(Icon, TheInstalledThemeHasEveryUsualSize) {
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string n = std::to_string(size);
+    const std::string path = std::string(PLUMBO_ICON_DIR) + "/" + n + "x" + n + "/apps/plumbo.png";
+    SCOPED_TRACE(path);
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no such file";
+    unsigned char head[26] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    ASSERT_EQ(in.gcount(), 26);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 12), 4), "IHDR");
+    const auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    EXPECT_EQ(be32(16), size);
+    EXPECT_EQ(be32(20), size);
+    EXPECT_EQ(head[25], 6);  // colour type: RGB with alpha
+  }
 }
 
 TEST(Icon, At64EachFilledCellIsOneOfTheGamesTiles) {

@@ -21,6 +21,18 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+// Bytes as hex pairs ("0C 03 61"), naming a case in a failure message.
+inline std::string Hex(const Bytes& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out = bytes.empty() ? "no bytes" : "";
+  for (std::uint8_t b : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
 // A short string value: tag 06, length, text.
 inline Bytes Str(const std::string& s) { return B({6, int(s.size())}) + Text(s); }
 

@@ -40,6 +40,7 @@ TEST(ValueReader, WiderFormsThanNeededAreAccepted) {
   const std::pair<Bytes, std::int32_t> cases[] = {
       {B({4, 5, 0, 0, 0}), 5}, {B({3, 0xFF, 0xFF}), -1}, {B({2, 0xFF}), -1}};
   for (const auto& [bytes, value] : cases) {
+    SCOPED_TRACE(Hex(bytes));
     TMemoryStream s(bytes);
     TValueReader r(s);
     EXPECT_EQ(r.GetInteger(), value);
@@ -53,6 +54,7 @@ TEST(ValueWriter, StringsTakeTheShortFormUpTo255Bytes) {
   EXPECT_EQ(Written([](TValueWriter& w) { w.PutString(""); }), B({6, 0}));
   EXPECT_EQ(Written([](TValueWriter& w) { w.PutListBegin(); w.PutListEnd(); }), B({1, 0}));
   for (const std::string& text : {s255, s256, std::string()}) {
+    SCOPED_TRACE("a string of " + std::to_string(text.size()) + " characters");
     TMemoryStream m(Written([&](TValueWriter& w) { w.PutString(text); }));
     TValueReader r(m);
     EXPECT_EQ(r.GetString(), text);
@@ -61,6 +63,7 @@ TEST(ValueWriter, StringsTakeTheShortFormUpTo255Bytes) {
 
 TEST(ValueReader, ReadsBothStringForms) {
   for (const Bytes& bytes : {B({0x0C, 3, 0, 0, 0, 'a', 'b', 'c'}), B({6, 3, 'a', 'b', 'c'})}) {
+    SCOPED_TRACE(Hex(bytes));
     TMemoryStream s(bytes);
     TValueReader r(s);
     EXPECT_EQ(r.GetString(), "abc");
@@ -135,6 +138,7 @@ TEST(ValueReader, AtListEndLooksWithoutConsuming) {
 
 TEST(ValueReader, StreamEndingInsideAValueIsTheReadError) {
   for (const Bytes& bytes : {B({6, 3, 'a'}), B({0x0C, 3, 0}), B({4, 1, 2}), B({})}) {
+    SCOPED_TRACE(Hex(bytes));
     TMemoryStream s(bytes);
     TValueReader r(s);
     ExpectReadError([&] { bytes.size() > 0 && bytes[0] == 4 ? (void)r.GetInteger() : (void)r.GetString(); },
@@ -145,6 +149,7 @@ TEST(ValueReader, StreamEndingInsideAValueIsTheReadError) {
 TEST(ValueReader, LongStringLengthIsCheckedBeforeAnythingIsAllocated) {
   for (const Bytes& bytes : {B({0x0C, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}), B({0x0C, 0, 0, 0, 0x80, 'a'}),
                              B({0x0C, 5, 0, 0, 0, 'a', 'b', 'c', 'd'})}) {
+    SCOPED_TRACE(Hex(bytes));
     TMemoryStream s(bytes);
     TValueReader r(s);
     ExpectReadError([&] { r.GetString(); }, "Stream read error");
@@ -181,6 +186,7 @@ TEST(ValueReader, StringReadInPartKeepsItsHeadAndIsNeverReadBeyondIt) {
 TEST(ValueReader, StringReadInPartStillHoldsTheFileToItsLength) {
   for (const Bytes& bytes : {B({0x0C, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}), B({0x0C, 5, 0, 0, 0, 'a', 'b', 'c', 'd'}),
                              B({6, 5, 'a', 'b'})}) {
+    SCOPED_TRACE(Hex(bytes));
     TMemoryStream s(bytes);
     TValueReader r(s);
     ExpectReadError([&] { r.GetString(1); }, "Stream read error");
