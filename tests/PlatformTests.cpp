@@ -292,6 +292,54 @@ TEST(Controls, OpenListScrollsAndChoosesByKeyAndByClick) {
   EXPECT_EQ(f.changes, 2);
 }
 
+// While the list is open the form hands it the wheel and the pointer: a turn
+// toward the player scrolls down, never past either end; the row under the
+// pointer is the one Enter chooses; a press beside the list closes it unchosen.
+TEST(Controls, OpenListFollowsTheWheelAndThePointer) {
+  THeadless stage;
+  TTestForm f;
+  THarness h(stage);
+  h.Start([&] { Application->Run(f); });
+  const auto send = [&](TEventKind kind, int x, int y, int wheel) {
+    TInputEvent e(kind);
+    e.X = x;
+    e.Y = y;
+    e.Wheel = wheel;
+    h.Backend.Push(e);
+    h.Resume();
+  };
+  h.Key(VK_DOWN, ssAlt);
+  ASSERT_TRUE(f.combo.DroppedDown());
+  ASSERT_EQ(f.combo.TopRow(), 0);
+  send(TEventKind::MouseWheel, 0, 0, -3);
+  EXPECT_EQ(f.combo.TopRow(), 3);
+  send(TEventKind::MouseWheel, 0, 0, 1);
+  EXPECT_EQ(f.combo.TopRow(), 2);
+  send(TEventKind::MouseWheel, 0, 0, -100);
+  EXPECT_EQ(f.combo.TopRow(), 12);  // 20 rows, 8 shown
+  send(TEventKind::MouseWheel, 0, 0, 100);
+  EXPECT_EQ(f.combo.TopRow(), 0);
+  // The pointer over the fifth row shown (rows are 22 pixels under a 1-pixel edge).
+  const TRect d = f.combo.DropDownRect();
+  send(TEventKind::MouseMove, d.Left + 20, d.Top + 1 + 4 * 22 + 10, 0);
+  EXPECT_EQ(f.changes, 0);
+  h.Key(VK_RETURN);
+  EXPECT_FALSE(f.combo.DroppedDown());
+  EXPECT_EQ(f.combo.ItemIndex(), 4);
+  EXPECT_EQ(f.changes, 1);
+  // Open again and press on the bare surface: closed, nothing chosen, and the
+  // press moved nothing of the form's.
+  h.Key(VK_DOWN, ssAlt);
+  ASSERT_TRUE(f.combo.DroppedDown());
+  EXPECT_FALSE(f.IsDraggableAt(280, 280));  // an open list takes every press
+  send(TEventKind::MouseDown, 280, 280, 0);
+  h.MouseUpAt(280, 280);
+  EXPECT_FALSE(f.combo.DroppedDown());
+  EXPECT_EQ(f.combo.ItemIndex(), 4);
+  EXPECT_EQ(f.changes, 1);
+  EXPECT_TRUE(f.IsDraggableAt(280, 280));
+}
+
 TEST(Controls, TabSkipsDisabledControlsAndEditKeepsItsLimit) {
   THeadless stage;
   TTestForm f;
