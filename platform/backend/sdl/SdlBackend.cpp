@@ -13,10 +13,19 @@
 #include "platform/os/EndSignals.h"
 #include "platform/os/Errors.h"
 #include "platform/backend/sdl/Keymap.h"
+#include "platform/backend/sdl/Scale.h"
 #include "platform/gfx/Region.h"
 #include "platform/backend/sdl/X11Support.h"
 
 namespace {
+
+// Window pixels to screen pixels and back, by a whole factor; down rounds
+// towards minus infinity, so a place left of the screen stays left of it.
+struct TScale {
+  int F = 1;
+  int Up(int v) const { return v * F; }
+  int Down(int v) const { return v >= 0 ? v / F : -((-v + F - 1) / F); }
+};
 
 // The pointer's pictures. SDL shows one picture over all of a program's windows.
 class TPointerImages {
@@ -47,7 +56,8 @@ class TPointerImages {
 
 class TSdlWindow : public TNativeWindow {
  public:
-  TSdlWindow(TPointerImages& pointer, SDL_Surface* const& icon) : FPointer(pointer), FIcon(icon) {}
+  TSdlWindow(TPointerImages& pointer, SDL_Surface* const& icon, TScale scale)
+      : FPointer(pointer), FIcon(icon), FScale(scale) {}
   ~TSdlWindow() override {
     if (FWindow) SDL_DestroyWindow(FWindow);
   }
@@ -63,18 +73,28 @@ class TSdlWindow : public TNativeWindow {
     FBounds = bounds;
     FPlaced = placed;
     if (!FWindow) return;
-    if (placed) SDL_SetWindowPosition(FWindow, bounds.Left, bounds.Top);
+    // A window that stays where it is keeps its exact place on the screen
+    // (which may lie between two window pixels).
+    if (placed && Position() != TPoint{bounds.Left, bounds.Top})
+      SDL_SetWindowPosition(FWindow, FScale.Up(bounds.Left), FScale.Up(bounds.Top));
     int w, h;
     SDL_GetWindowSize(FWindow, &w, &h);
-    if (w != bounds.Width() || h != bounds.Height()) SDL_SetWindowSize(FWindow, bounds.Width(), bounds.Height());
+    if (w != FScale.Up(bounds.Width()) || h != FScale.Up(bounds.Height()))
+      SDL_SetWindowSize(FWindow, FScale.Up(bounds.Width()), FScale.Up(bounds.Height()));
   }
 
   TPoint Position() override {
     if (!FWindow) return {FBounds.Left, FBounds.Top};
+    const TPoint at = ScreenPosition();
+    return {FScale.Down(at.X), FScale.Down(at.Y)};
+  }
+  // In screen pixels.
+  TPoint ScreenPosition() const {
     int x, y;
     SDL_GetWindowPosition(FWindow, &x, &y);
     return {x, y};
   }
+  const TScale& Scale() const { return FScale; }
 
   void Show() override {
     Create();
@@ -90,7 +110,15 @@ class TSdlWindow : public TNativeWindow {
   void SetRoundShape(int w, int h, int corner) override {
     Create();
     // Without the shape extension the corners stay square.
-    ShapeWindow(FWindow, RoundRectSpans(w, h, corner));
+    std::vector<TSpan> spans = RoundRectSpans(w, h, corner);
+    if (FScale.F > 1) {  // each span a block of F rows, F times as wide
+      std::vector<TSpan> scaled;
+      scaled.reserve(spans.size() * std::size_t(FScale.F));
+      for (const TSpan& s : spans)
+        for (int i = 0; i < FScale.F; ++i) scaled.push_back({FScale.Up(s.Y) + i, FScale.Up(s.Left), FScale.Up(s.Right)});
+      spans = std::move(scaled);
+    }
+    ShapeWindow(FWindow, spans);
   }
 
   void SetHitTest(THitTest hitTest) override {
@@ -100,6 +128,7 @@ class TSdlWindow : public TNativeWindow {
 
   void Present(const TBitmap& buffer, const std::vector<TRect>& rects) override {
     if (!FWindow) return;
+    if (FScale.F > 1) return PresentScaled(buffer, rects);
     SDL_Surface* s = SDL_GetWindowSurface(FWindow);
     if (!s) return;
     std::vector<SDL_Rect> out;
@@ -119,6 +148,36 @@ class TSdlWindow : public TNativeWindow {
     if (!out.empty()) SDL_UpdateWindowSurfaceRects(FWindow, out.data(), int(out.size()));
   }
 
+  // Each window pixel as a block of F x F screen pixels.
+  void PresentScaled(const TBitmap& buffer, const std::vector<TRect>& rects) {
+    SDL_Surface* s = SDL_GetWindowSurface(FWindow);
+    if (!s) return;
+    const int f = FScale.F;
+    std::vector<SDL_Rect> out;
+    std::vector<std::uint32_t> block;
+    const TRect limit =
+        TRect{0, 0, FScale.Down(s->w), FScale.Down(s->h)}.Intersect({0, 0, buffer.Width(), buffer.Height()});
+    SDL_LockSurface(s);
+    for (const TRect& r0 : rects) {
+      const TRect r = r0.Intersect(limit);
+      if (r.IsEmpty()) continue;
+      const int w = r.Width() * f, h = r.Height() * f;
+      block.resize(std::size_t(w) * std::size_t(h));
+      for (int y = 0; y < r.Height(); ++y) {
+        const std::uint32_t* src = buffer.ScanLine(r.Top + y) + r.Left;
+        std::uint32_t* row = block.data() + std::size_t(y) * std::size_t(f) * std::size_t(w);
+        for (int x = 0; x < r.Width(); ++x) std::fill_n(row + std::size_t(x) * std::size_t(f), f, src[x]);
+        for (int i = 1; i < f; ++i) std::copy_n(row, w, row + std::size_t(i) * std::size_t(w));
+      }
+      auto* dst = static_cast<std::uint8_t*>(s->pixels) + std::size_t(r.Top * f) * std::size_t(s->pitch) +
+                  std::size_t(r.Left * f) * 4;
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, block.data(), w * 4, s->format->format, dst, s->pitch);
+      out.push_back({r.Left * f, r.Top * f, w, h});
+    }
+    SDL_UnlockSurface(s);
+    if (!out.empty()) SDL_UpdateWindowSurfaceRects(FWindow, out.data(), int(out.size()));
+  }
+
   void Focus() override {
     if (!FWindow) return;
     SDL_RaiseWindow(FWindow);
@@ -132,10 +191,11 @@ class TSdlWindow : public TNativeWindow {
     bool held;
     if (!FWindow || !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_SHOWN) || !PointerOnScreen(FWindow, x, y, held))
       return false;
-    const TPoint origin = Position();
+    const TPoint origin = ScreenPosition();
     SDL_GetWindowSize(FWindow, &w, &h);
-    at = {x - origin.X, y - origin.Y};
-    return at.X >= 0 && at.Y >= 0 && at.X < w && at.Y < h;
+    if (x < origin.X || y < origin.Y || x >= origin.X + w || y >= origin.Y + h) return false;
+    at = {FScale.Down(x - origin.X), FScale.Down(y - origin.Y)};
+    return true;
   }
 
   void RestoreAndRaise() override {
@@ -150,7 +210,8 @@ class TSdlWindow : public TNativeWindow {
     SDL_Window* w = SDL_GetWindowFromID(windowId);
     return w ? static_cast<TSdlWindow*>(SDL_GetWindowData(w, DataName)) : nullptr;
   }
-  bool Draggable(int x, int y) const { return FHitTest && FHitTest(x, y); }
+  // At X, Y of the window in screen pixels.
+  bool Draggable(int x, int y) const { return FHitTest && FHitTest(FScale.Down(x), FScale.Down(y)); }
   // Asked again when the pointer or the keyboard comes to the window: a window
   // manager may have started or ended since.
   void CheckWindowManager() {
@@ -164,9 +225,10 @@ class TSdlWindow : public TNativeWindow {
 
   void Create() {
     if (FWindow) return;
-    const int x = FPlaced ? FBounds.Left : int(SDL_WINDOWPOS_UNDEFINED);
-    const int y = FPlaced ? FBounds.Top : int(SDL_WINDOWPOS_UNDEFINED);
-    FWindow = SDL_CreateWindow(FTitle.c_str(), x, y, std::max(FBounds.Width(), 1), std::max(FBounds.Height(), 1),
+    const int x = FPlaced ? FScale.Up(FBounds.Left) : int(SDL_WINDOWPOS_UNDEFINED);
+    const int y = FPlaced ? FScale.Up(FBounds.Top) : int(SDL_WINDOWPOS_UNDEFINED);
+    FWindow = SDL_CreateWindow(FTitle.c_str(), x, y, FScale.Up(std::max(FBounds.Width(), 1)),
+                               FScale.Up(std::max(FBounds.Height(), 1)),
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     SDL_SetWindowData(FWindow, DataName, this);
@@ -191,6 +253,7 @@ class TSdlWindow : public TNativeWindow {
   bool FPlaced = false;
   THitTest FHitTest;
   bool FManagerMoves = false;
+  TScale FScale;
 };
 
 TShiftState ShiftOf(Uint16 mod) {
@@ -255,6 +318,9 @@ class TSdlBackend : public TBackend {
       });
     }
     SDL_StartTextInput();
+    FScale.F = ScaleFactorOf(std::getenv("PLUMBO_SCALE"), driver == "x11" ? DpiOfResources(DisplayResources()) : 0);
+    // The raw key presses, for the layout group each one was typed in.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
   ~TSdlBackend() override {
     FPointer.reset();
@@ -263,7 +329,7 @@ class TSdlBackend : public TBackend {
   }
 
   std::unique_ptr<TNativeWindow> CreateNativeWindow() override {
-    return std::make_unique<TSdlWindow>(*FPointer, FIcon);
+    return std::make_unique<TSdlWindow>(*FPointer, FIcon, FScale);
   }
 
   void SetIcon(const TBitmap& picture, const std::vector<std::uint8_t>& alpha) override {
@@ -287,14 +353,15 @@ class TSdlBackend : public TBackend {
   TSize ScreenSize() override {
     SDL_DisplayMode m;
     if (SDL_GetDesktopDisplayMode(0, &m) != 0) return {1024, 768};
-    return {m.w, m.h};
+    return {FScale.Down(m.w), FScale.Down(m.h)};
   }
 
   std::vector<TRect> Screens() override {
     std::vector<TRect> all;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
       SDL_Rect r;
-      if (SDL_GetDisplayBounds(i, &r) == 0) all.push_back(Bounds(r.x, r.y, r.w, r.h));
+      if (SDL_GetDisplayBounds(i, &r) == 0)
+        all.push_back({FScale.Down(r.x), FScale.Down(r.y), FScale.Down(r.x + r.w), FScale.Down(r.y + r.h)});
     }
     if (all.empty()) all = TBackend::Screens();
     return all;
@@ -336,7 +403,10 @@ class TSdlBackend : public TBackend {
     return nullptr;
   }
 
+  int ScaleFactor() override { return FScale.F; }
+
   void* FDisplay = nullptr;
+  TScale FScale;
   std::unique_ptr<TPointerImages> FPointer = std::make_unique<TPointerImages>();
   SDL_Surface* FIcon = nullptr;
 
@@ -356,7 +426,7 @@ class TSdlBackend : public TBackend {
         if (FDragging || e.button.button != SDL_BUTTON_LEFT || !w || !w->Draggable(e.button.x, e.button.y) ||
             !PointerOnScreen(w->Handle(), x, y, held))
           return false;
-        const TPoint at = w->Position();
+        const TPoint at = w->ScreenPosition();
         FDragWindow = e.button.windowID;
         FDragOffset = {x - at.X, y - at.Y};
         FDragging = true;
@@ -383,11 +453,11 @@ class TSdlBackend : public TBackend {
       FDragging = false;
       return;
     }
-    const TPoint at = w->Position();
+    const TPoint at = w->ScreenPosition();
     if (at.X == x - FDragOffset.X && at.Y == y - FDragOffset.Y) return;
     SDL_SetWindowPosition(w->Handle(), x - FDragOffset.X, y - FDragOffset.Y);
     // SDL tells of no move it made itself; the form must know its new place.
-    const TPoint now = w->Position();
+    const TPoint now = w->ScreenPosition();
     SDL_Event moved{};
     moved.type = SDL_WINDOWEVENT;
     moved.window.windowID = FDragWindow;
@@ -400,15 +470,30 @@ class TSdlBackend : public TBackend {
   Uint32 FDragWindow = 0;
   TPoint FDragOffset;
 
-  static bool Translate(const SDL_Event& e, TInputEvent& out) {
+  // The keysym of the X event behind the key event that follows it: SDL queues
+  // each raw event before the events it makes of it.
+  std::optional<std::uint32_t> FPressed;
+
+  bool Translate(const SDL_Event& e, TInputEvent& out) {
     out = TInputEvent{};
     switch (e.type) {
-      case SDL_KEYDOWN:
+      case SDL_SYSWMEVENT: {
+        std::uint32_t keysym = 0;
+        FPressed.reset();
+        if (PressedKeysym(*e.syswm.msg, keysym)) FPressed = keysym;
+        return false;
+      }
+      case SDL_KEYDOWN: {
         out.Kind = TEventKind::KeyDown;
         out.WindowId = int(e.key.windowID);
-        out.Key = VirtualKeyOf(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod & KMOD_NUM);
+        // Where no raw press came before (another display system, a key SDL
+        // makes up), SDL's keycode tells.
+        const TKeySymbol symbol = FPressed ? KeySymbolOfKeysym(*FPressed) : KeySymbolOfKeycode(e.key.keysym.sym);
+        FPressed.reset();
+        out.Key = VirtualKeyOf(e.key.keysym.scancode, symbol, e.key.keysym.mod & KMOD_NUM);
         out.Shift = ShiftOf(e.key.keysym.mod);
         return out.Key != 0;
+      }
       case SDL_TEXTINPUT:
         out.Kind = TEventKind::Text;
         out.WindowId = int(e.text.windowID);
@@ -418,16 +503,16 @@ class TSdlBackend : public TBackend {
       case SDL_MOUSEBUTTONUP:
         out.Kind = e.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
         out.WindowId = int(e.button.windowID);
-        out.X = e.button.x;
-        out.Y = e.button.y;
+        out.X = FScale.Down(e.button.x);
+        out.Y = FScale.Down(e.button.y);
         out.Button = ButtonOf(e.button.button);
         out.Shift = ShiftOf(SDL_GetModState());
         return true;
       case SDL_MOUSEMOTION:
         out.Kind = TEventKind::MouseMove;
         out.WindowId = int(e.motion.windowID);
-        out.X = e.motion.x;
-        out.Y = e.motion.y;
+        out.X = FScale.Down(e.motion.x);
+        out.Y = FScale.Down(e.motion.y);
         return true;
       case SDL_MOUSEWHEEL:
         out.Kind = TEventKind::MouseWheel;
@@ -441,8 +526,8 @@ class TSdlBackend : public TBackend {
           case SDL_WINDOWEVENT_EXPOSED: out.Kind = TEventKind::Expose; return true;
           case SDL_WINDOWEVENT_MOVED:
             out.Kind = TEventKind::Moved;
-            out.X = e.window.data1;
-            out.Y = e.window.data2;
+            out.X = FScale.Down(e.window.data1);
+            out.Y = FScale.Down(e.window.data2);
             return true;
           default: return false;
         }

@@ -1,0 +1,44 @@
+// The windows' scale: the dpi desktops set on X11 (Xft.dpi), and the player's
+// PLUMBO_SCALE over it.
+#include <gtest/gtest.h>
+
+#include "platform/backend/sdl/Scale.h"
+
+namespace {
+TEST(Scale, DpiFromTheResourceString) {
+  const struct {
+    const char* resources;
+    double dpi;
+  } cases[] = {
+      {"", 0},
+      {"Xft.dpi:\t192\n", 192},
+      {"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144},
+      {"Xft.dpi: 96", 96},
+      {"Xft.dpi:\t120.5\n", 120.5},
+      {"Xft.dpi:\t192\nXft.dpi:\t288\n", 288},  // the last one counts
+      {"Xft.dpi:\tbig\n", 0},
+      {"Xft.dpi:\t-192\n", 0},
+      {"Xcursor.size:\t48\n", 0},
+      {"MyXft.dpi:\t192\n", 0},
+      {"*dpi:\t192\n", 0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(DpiOfResources(c.resources), c.dpi) << c.resources;
+}
+
+TEST(Scale, WholeStepsOf96DpiAndThePlayersSettingFirst) {
+  const struct {
+    const char* plumboScale;
+    double dpi;
+    int factor;
+  } cases[] = {
+      {nullptr, 0, 1},     {nullptr, 96, 1},    {nullptr, 120, 1},  {nullptr, 144, 1},  {nullptr, 191, 1},
+      {nullptr, 192, 2},   {nullptr, 240, 2},   {nullptr, 288, 3},  {nullptr, 384, 4},  {nullptr, 5000, 8},
+      {nullptr, 48, 1},    {"1", 192, 1},       {"2", 96, 2},       {"3", 0, 3},        {"8", 96, 8},
+      {"", 192, 2},        {"0", 192, 2},       {"9", 96, 1},       {"2x", 96, 1},      {"-2", 192, 2},
+      {"1.5", 192, 2},     {"two", 288, 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ScaleFactorOf(c.plumboScale, c.dpi), c.factor)
+        << (c.plumboScale ? c.plumboScale : "(unset)") << " at " << c.dpi << " dpi";
+}
+}  // namespace
