@@ -41,4 +41,10 @@ TEST(Scale, WholeStepsOf96DpiAndThePlayersSettingFirst) {
     EXPECT_EQ(ScaleFactorOf(c.plumboScale, c.dpi), c.factor)
         << (c.plumboScale ? c.plumboScale : "(unset)") << " at " << c.dpi << " dpi";
 }
+TEST(Scale, WhatThePlayerMaySet) {
+  for (const char* good : {"1", "2", "3", "8"}) EXPECT_TRUE(IsScaleSetting(good)) << good;
+  for (const char* bad : {"", "0", "9", "10", "-1", "+2", " 2", "2 ", "2x", "1.5", "two"})
+    EXPECT_FALSE(IsScaleSetting(bad)) << '"' << bad << '"';
+  EXPECT_FALSE(IsScaleSetting(nullptr));
+}
 }  // namespace

@@ -79,4 +79,15 @@ quit_game
 read -r left top <<<"$(saved_position "$GAME/plumbo.cfg")"
 [ "$left,$top" = "$((x0 - 120)),$((y0 - 80))" ] ||
   fail "the saved place is $left,$top, not the screen's $((x0 - 120)),$((y0 - 80))"
+# The next start stands where this one was left; a PLUMBO_SCALE that is no
+# scale is reported, and the screen's dpi decides.
+LAUNCH="env PLUMBO_SCALE=huge" start_game
+win=$(wait_window Plumbo)
+[ "$(size "$win")" = 892x878 ] || fail "with PLUMBO_SCALE=huge the window is $(size "$win"), not 892x878"
+[ "$(place "$win")" = "$left,$top" ] || fail "the next start stands at $(place "$win"), not at $left,$top"
+grep -qx "plumbo: PLUMBO_SCALE=huge is not a whole number from 1 to 8; the screen's dpi decides." "$WORK/game.err" ||
+  fail "PLUMBO_SCALE=huge was not reported"
+xdotool windowfocus "$win" 2>/dev/null || true
+wait_focus Plumbo >/dev/null
+quit_game
 echo "scale: ok"

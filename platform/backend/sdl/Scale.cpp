@@ -23,12 +23,15 @@ double DpiOfResources(const std::string& resources) {
   return dpi;
 }
 
+bool IsScaleSetting(const char* value) {
+  if (!value || *value < '1' || *value > '8') return false;
+  char* end = nullptr;
+  const long n = std::strtol(value, &end, 10);
+  return *end == '\0' && n >= 1 && n <= 8;
+}
+
 int ScaleFactorOf(const char* plumboScale, double dpi) {
-  if (plumboScale && *plumboScale) {
-    char* end = nullptr;
-    const long n = std::strtol(plumboScale, &end, 10);
-    if (*end == '\0' && n >= 1 && n <= 8) return int(n);
-  }
+  if (IsScaleSetting(plumboScale)) return int(std::strtol(plumboScale, nullptr, 10));
   // Whole steps of 96 dpi, rounded down: 144 dpi stays 1, where a window twice
   // the size would take most of a small screen.
   return std::clamp(int(dpi / 96.0), 1, 8);

@@ -12,6 +12,7 @@
 #include "platform/os/Codepage.h"
 #include "platform/os/EndSignals.h"
 #include "platform/os/Errors.h"
+#include "platform/os/System.h"
 #include "platform/backend/sdl/Keymap.h"
 #include "platform/backend/sdl/Scale.h"
 #include "platform/gfx/Region.h"
@@ -318,7 +319,10 @@ class TSdlBackend : public TBackend {
       });
     }
     SDL_StartTextInput();
-    FScale.F = ScaleFactorOf(std::getenv("PLUMBO_SCALE"), driver == "x11" ? DpiOfResources(DisplayResources()) : 0);
+    const char* scale = std::getenv("PLUMBO_SCALE");
+    if (Set(scale) && !IsScaleSetting(scale))
+      ConsoleError("PLUMBO_SCALE=" + std::string(scale) + " is not a whole number from 1 to 8; the screen's dpi decides.");
+    FScale.F = ScaleFactorOf(scale, driver == "x11" ? DpiOfResources(DisplayResources()) : 0);
     // The raw key presses, for the layout group each one was typed in.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
