@@ -2,6 +2,8 @@
 // PLUMBO_SCALE over it.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/backend/sdl/Scale.h"
 
 namespace {
@@ -46,5 +48,41 @@ TEST(Scale, WhatThePlayerMaySet) {
   for (const char* bad : {"", "0", "9", "10", "-1", "+2", " 2", "2 ", "2x", "1.5", "two"})
     EXPECT_FALSE(IsScaleSetting(bad)) << '"' << bad << '"';
   EXPECT_FALSE(IsScaleSetting(nullptr));
+}
+// Each window pixel becomes a block: a 2 x 2 picture out of a wider one.
+TEST(Scale, EnlargedPixelsAreBlocks) {
+  const std::uint32_t picture[] = {1, 2, 99,  //
+                                   3, 4, 99};
+  EXPECT_EQ(Enlarged(picture, 3, 2, 2, 2), (std::vector<std::uint32_t>{1, 1, 2, 2,  //
+                                                                       1, 1, 2, 2,  //
+                                                                       3, 3, 4, 4,  //
+                                                                       3, 3, 4, 4}));
+  EXPECT_EQ(Enlarged(picture, 3, 2, 1, 3), (std::vector<std::uint32_t>{1, 1, 1, 2, 2, 2,  //
+                                                                       1, 1, 1, 2, 2, 2,  //
+                                                                       1, 1, 1, 2, 2, 2}));
+  EXPECT_EQ(Enlarged(picture + 1, 3, 1, 2, 1), (std::vector<std::uint32_t>{2, 4}));
+}
+
+TEST(Scale, EnlargedShapeSpans) {
+  const std::vector<TSpan> spans = {{0, 3, 7}, {1, 1, 9}};
+  const std::vector<TSpan> twice = Enlarged(spans, 2);
+  const std::vector<std::array<int, 3>> want = {{0, 6, 14}, {1, 6, 14}, {2, 2, 18}, {3, 2, 18}};
+  ASSERT_EQ(twice.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ((std::array<int, 3>{twice[i].Y, twice[i].Left, twice[i].Right}), want[i]) << i;
+  EXPECT_EQ(Enlarged(spans, 1).size(), spans.size());
+}
+
+// A window partly left of or above the screen keeps its place: screen pixel -1
+// is window pixel -1 at factor 2, not 0.
+TEST(Scale, DownRoundsTowardsMinusInfinity) {
+  const TScale two{2}, three{3};
+  const int cases[][3] = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 1, 1}, {5, 2, 1},
+                          {-1, -1, -1}, {-2, -1, -1}, {-3, -2, -1}, {-4, -2, -2}, {-7, -4, -3}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(two.Down(c[0]), c[1]) << c[0];
+    EXPECT_EQ(three.Down(c[0]), c[2]) << c[0];
+  }
+  EXPECT_EQ(two.Up(-3), -6);
 }
 }  // namespace

@@ -4,6 +4,27 @@
 #include <cstdlib>
 #include <sstream>
 
+std::vector<std::uint32_t> Enlarged(const std::uint32_t* src, int stride, int w, int h, int f) {
+  const std::size_t width = std::size_t(w) * std::size_t(f);
+  std::vector<std::uint32_t> out(width * std::size_t(h) * std::size_t(f));
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* from = src + std::size_t(y) * std::size_t(stride);
+    std::uint32_t* row = out.data() + std::size_t(y) * std::size_t(f) * width;
+    for (int x = 0; x < w; ++x) std::fill_n(row + std::size_t(x) * std::size_t(f), f, from[x]);
+    for (int i = 1; i < f; ++i) std::copy_n(row, width, row + std::size_t(i) * width);
+  }
+  return out;
+}
+
+std::vector<TSpan> Enlarged(const std::vector<TSpan>& spans, int f) {
+  if (f == 1) return spans;
+  std::vector<TSpan> out;
+  out.reserve(spans.size() * std::size_t(f));
+  for (const TSpan& s : spans)
+    for (int i = 0; i < f; ++i) out.push_back({s.Y * f + i, s.Left * f, s.Right * f});
+  return out;
+}
+
 double DpiOfResources(const std::string& resources) {
   std::istringstream lines(resources);
   std::string line;

@@ -14,46 +14,12 @@
 #include "platform/os/Errors.h"
 #include "platform/os/System.h"
 #include "platform/backend/sdl/Keymap.h"
+#include "platform/backend/sdl/PointerImages.h"
 #include "platform/backend/sdl/Scale.h"
 #include "platform/gfx/Region.h"
 #include "platform/backend/sdl/X11Support.h"
 
 namespace {
-
-// Window pixels to screen pixels and back, by a whole factor; down rounds
-// towards minus infinity, so a place left of the screen stays left of it.
-struct TScale {
-  int F = 1;
-  int Up(int v) const { return v * F; }
-  int Down(int v) const { return v >= 0 ? v / F : -((-v + F - 1) / F); }
-};
-
-// The pointer's pictures. SDL shows one picture over all of a program's windows.
-class TPointerImages {
- public:
-  TPointerImages() = default;
-  TPointerImages(const TPointerImages&) = delete;
-  TPointerImages& operator=(const TPointerImages&) = delete;
-  ~TPointerImages() {
-    if (FHand) SDL_FreeCursor(FHand);
-    if (FArrow) SDL_FreeCursor(FArrow);
-  }
-  void Show(TCursor cursor) {
-    if (cursor == FShown) return;
-    // The arrow by name: SDL's default picture is the X server's own, a cross
-    // on a desktop that set none.
-    SDL_Cursor*& made = cursor == TCursor::crHandPoint ? FHand : FArrow;
-    if (!made)
-      made = SDL_CreateSystemCursor(cursor == TCursor::crHandPoint ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
-    SDL_SetCursor(made ? made : SDL_GetDefaultCursor());  // without it, the default picture
-    FShown = cursor;
-  }
-
- private:
-  SDL_Cursor* FHand = nullptr;
-  SDL_Cursor* FArrow = nullptr;
-  std::optional<TCursor> FShown;  // none yet: the first window shows one
-};
 
 class TSdlWindow : public TNativeWindow {
  public:
@@ -111,15 +77,7 @@ class TSdlWindow : public TNativeWindow {
   void SetRoundShape(int w, int h, int corner) override {
     Create();
     // Without the shape extension the corners stay square.
-    std::vector<TSpan> spans = RoundRectSpans(w, h, corner);
-    if (FScale.F > 1) {  // each span a block of F rows, F times as wide
-      std::vector<TSpan> scaled;
-      scaled.reserve(spans.size() * std::size_t(FScale.F));
-      for (const TSpan& s : spans)
-        for (int i = 0; i < FScale.F; ++i) scaled.push_back({FScale.Up(s.Y) + i, FScale.Up(s.Left), FScale.Up(s.Right)});
-      spans = std::move(scaled);
-    }
-    ShapeWindow(FWindow, spans);
+    ShapeWindow(FWindow, Enlarged(RoundRectSpans(w, h, corner), FScale.F));
   }
 
   void SetHitTest(THitTest hitTest) override {
@@ -129,28 +87,6 @@ class TSdlWindow : public TNativeWindow {
 
   void Present(const TBitmap& buffer, const std::vector<TRect>& rects) override {
     if (!FWindow) return;
-    if (FScale.F > 1) return PresentScaled(buffer, rects);
-    SDL_Surface* s = SDL_GetWindowSurface(FWindow);
-    if (!s) return;
-    std::vector<SDL_Rect> out;
-    const TRect limit = TRect{0, 0, s->w, s->h}.Intersect({0, 0, buffer.Width(), buffer.Height()});
-    SDL_LockSurface(s);
-    for (const TRect& r0 : rects) {
-      const TRect r = r0.Intersect(limit);
-      if (r.IsEmpty()) continue;
-      auto* dst = static_cast<std::uint8_t*>(s->pixels) + std::size_t(r.Top) * std::size_t(s->pitch) +
-                  std::size_t(r.Left) * 4;
-      // Our pixels are XRGB8888, the window surface's usual format on X11.
-      SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, buffer.ScanLine(r.Top) + r.Left,
-                        buffer.Width() * 4, s->format->format, dst, s->pitch);
-      out.push_back({r.Left, r.Top, r.Width(), r.Height()});
-    }
-    SDL_UnlockSurface(s);
-    if (!out.empty()) SDL_UpdateWindowSurfaceRects(FWindow, out.data(), int(out.size()));
-  }
-
-  // Each window pixel as a block of F x F screen pixels.
-  void PresentScaled(const TBitmap& buffer, const std::vector<TRect>& rects) {
     SDL_Surface* s = SDL_GetWindowSurface(FWindow);
     if (!s) return;
     const int f = FScale.F;
@@ -162,18 +98,19 @@ class TSdlWindow : public TNativeWindow {
     for (const TRect& r0 : rects) {
       const TRect r = r0.Intersect(limit);
       if (r.IsEmpty()) continue;
-      const int w = r.Width() * f, h = r.Height() * f;
-      block.resize(std::size_t(w) * std::size_t(h));
-      for (int y = 0; y < r.Height(); ++y) {
-        const std::uint32_t* src = buffer.ScanLine(r.Top + y) + r.Left;
-        std::uint32_t* row = block.data() + std::size_t(y) * std::size_t(f) * std::size_t(w);
-        for (int x = 0; x < r.Width(); ++x) std::fill_n(row + std::size_t(x) * std::size_t(f), f, src[x]);
-        for (int i = 1; i < f; ++i) std::copy_n(row, w, row + std::size_t(i) * std::size_t(w));
+      const std::uint32_t* src = buffer.ScanLine(r.Top) + r.Left;
+      int stride = buffer.Width();
+      if (f > 1) {  // each window pixel a block of f x f screen pixels
+        block = Enlarged(src, stride, r.Width(), r.Height(), f);
+        src = block.data();
+        stride = r.Width() * f;
       }
       auto* dst = static_cast<std::uint8_t*>(s->pixels) + std::size_t(r.Top * f) * std::size_t(s->pitch) +
                   std::size_t(r.Left * f) * 4;
-      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, block.data(), w * 4, s->format->format, dst, s->pitch);
-      out.push_back({r.Left * f, r.Top * f, w, h});
+      // Our pixels are XRGB8888, the window surface's usual format on X11.
+      SDL_ConvertPixels(r.Width() * f, r.Height() * f, SDL_PIXELFORMAT_RGB888, src, stride * 4, s->format->format,
+                        dst, s->pitch);
+      out.push_back({r.Left * f, r.Top * f, r.Width() * f, r.Height() * f});
     }
     SDL_UnlockSurface(s);
     if (!out.empty()) SDL_UpdateWindowSurfaceRects(FWindow, out.data(), int(out.size()));
