@@ -12,7 +12,7 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream man-db fontconfig
   # the real-window tests: a window manager, keyboard layouts, the pointer's
   # picture, and a fresh clone of the repository for the play command
-  openbox x11-xkb-utils libxfixes-dev git procps
+  openbox x11-xkb-utils libxfixes-dev libxtst-dev git procps
 )
 
 missing=()

@@ -51,12 +51,12 @@ TEST(KeysOnALayout, LettersFollowTheLayoutAndEverythingElseItsPlace) {
       {"left Shift", 225, NoCharacter(225), 16},
       {"unknown key", 200, NoCharacter(200), 0},
   };
-  for (const LayoutCase& c : cases) EXPECT_EQ(VirtualKeyOf(c.scancode, c.keycode, false), c.vk) << c.what;
+  for (const LayoutCase& c : cases) EXPECT_EQ(VirtualKeyOf(c.scancode, KeySymbolOfKeycode(c.keycode), false), c.vk) << c.what;
 }
 
 TEST(KeysOnALayout, ALetterKeyIgnoresNumLock) {
-  EXPECT_EQ(VirtualKeyOf(28, 'z', true), 90);
-  EXPECT_EQ(VirtualKeyOf(29, 'y', true), 89);
+  EXPECT_EQ(VirtualKeyOf(28, KeySymbolOfKeycode('z'), true), 90);
+  EXPECT_EQ(VirtualKeyOf(29, KeySymbolOfKeycode('y'), true), 89);
 }
 
 // The eleven keys of the numeric pad that change with NumLock: 1-9, 0 and the
@@ -72,8 +72,8 @@ class NumericPad : public ::testing::TestWithParam<PadCase> {};
 
 TEST_P(NumericPad, GivesItsDigitWithNumLockAndItsNavigationKeyWithout) {
   const PadCase& c = GetParam();
-  EXPECT_EQ(VirtualKeyOf(c.scancode, NoCharacter(c.scancode), true), c.withNumLock) << c.label;
-  EXPECT_EQ(VirtualKeyOf(c.scancode, NoCharacter(c.scancode), false), c.withoutNumLock) << c.label;
+  EXPECT_EQ(VirtualKeyOf(c.scancode, KeySymbolOfKeycode(NoCharacter(c.scancode)), true), c.withNumLock) << c.label;
+  EXPECT_EQ(VirtualKeyOf(c.scancode, KeySymbolOfKeycode(NoCharacter(c.scancode)), false), c.withoutNumLock) << c.label;
   // The same by place alone: no layout changes the pad.
   EXPECT_EQ(ScancodeToVirtualKey(c.scancode, true), c.withNumLock) << c.label;
   EXPECT_EQ(ScancodeToVirtualKey(c.scancode, false), c.withoutNumLock) << c.label;
@@ -95,7 +95,104 @@ TEST(KeysOnALayout, PadKeysThatDoNotChangeWithNumLock) {
   const Case cases[] = {{84, 111}, {85, 106}, {86, 109}, {87, 107}, {88, 13}};  // / * - + Enter
   for (const Case& c : cases)
     for (bool numLock : {false, true})
-      EXPECT_EQ(VirtualKeyOf(c.scancode, NoCharacter(c.scancode), numLock), c.vk) << c.scancode << " " << numLock;
+      EXPECT_EQ(VirtualKeyOf(c.scancode, KeySymbolOfKeycode(NoCharacter(c.scancode)), numLock), c.vk) << c.scancode << " " << numLock;
+}
+
+// The layout group in use, as X11 reports it for each key press: keysyms.
+struct KeysymCase {
+  const char* what;
+  int scancode;          // the place, as on a US keyboard
+  std::uint32_t keysym;  // what the group in use puts there, unshifted
+  std::uint16_t vk;
+};
+
+TEST(KeysOnALayout, KeysymsOfTheGroupInUse) {
+  const KeysymCase cases[] = {
+      {"de: key labelled Z (US Y place)", 28, 0x7A, 'Z'},
+      {"de: key labelled Y (US Z place)", 29, 0x79, 'Y'},
+      {"de: a umlaut (US ' place)", 52, 0xE4, 222},
+      {"de: minus (US / place) keeps its place", 56, 0x2D, 191},
+      {"de: dead circumflex (US ` place)", 53, 0xFE52, 192},
+      {"fr: key labelled M (US ; place)", 51, 0x6D, 'M'},
+      {"fr: comma (US M place) is the comma key", 16, 0x2C, 188},
+      {"fr: semicolon (US , place) keeps its place", 54, 0x3B, 188},
+      {"fr: a grave (digit row 0)", 39, 0xE0, '0'},
+      {"dvorak: apostrophe (US Q place)", 20, 0x27, 222},
+      {"dvorak: comma (US W place)", 26, 0x2C, 188},
+      {"dvorak: period (US E place)", 8, 0x2E, 190},
+      {"dvorak: semicolon (US Z place)", 29, 0x3B, 186},
+      {"dvorak: W (US , place)", 54, 0x77, 'W'},
+      {"dvorak: Z (US / place)", 56, 0x7A, 'Z'},
+      {"ru: short i (US Q place)", 20, 0x6CA, 'Q'},
+      {"ru: ya (US Z place)", 29, 0x6D1, 'Z'},
+      {"ru: ha (US [ place)", 47, 0x6C8, 219},
+      {"ru: period (US / place)", 56, 0x2E, 191},
+      {"ru: short i as a Unicode keysym", 20, 0x1000439, 'Q'},
+      {"el: alpha (US A place)", 4, 0x7E1, 'A'},
+      {"a euro sign on a letter place is no letter", 8, 0x10020AC, 0},
+      {"a dead key on a letter place is no letter", 16, 0xFE51, 0},
+      {"Return", 40, 0xFF0D, VK_RETURN},
+      {"left Shift", 225, 0xFFE1, VK_SHIFT},
+      {"pad 4 without NumLock", 92, 0xFF96, VK_LEFT},
+  };
+  for (const KeysymCase& c : cases) EXPECT_EQ(VirtualKeyOf(c.scancode, KeySymbolOfKeysym(c.keysym), false), c.vk) << c.what;
+}
+
+// Wherever a layout puts punctuation or a digit on a US letter place, that key
+// plays no letter binding: it must not fall back to the letter of its place.
+TEST(KeysOnALayout, PunctuationAndDigitsOnLetterPlacesAreNeverLetters) {
+  for (int place = 4; place <= 29; ++place)
+    for (char c = '!'; c < 0x7F; ++c) {
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) continue;
+      for (const TKeySymbol symbol : {KeySymbolOfKeysym(std::uint8_t(c)), KeySymbolOfKeycode(c)}) {
+        const std::uint16_t vk = VirtualKeyOf(place, symbol, false);
+        EXPECT_FALSE(vk >= 'A' && vk <= 'Z') << "'" << c << "' at place " << place << " plays " << char(vk);
+      }
+    }
+}
+
+// No two keys of a layout may give the same letter: a letter key gives its own
+// letter, every other key on a letter place none.
+TEST(KeysOnALayout, DvorakHasEachLetterOnceAndNoneOnItsPunctuation) {
+  // The unshifted symbols of the US Dvorak layout on US places A..Z (scancodes 4..29).
+  const char* dvorak = "axje.uidchtnmbrl'poygk,qf;";
+  int seen[26] = {};
+  for (int place = 4; place <= 29; ++place) {
+    const char c = dvorak[place - 4];
+    const std::uint16_t vk = VirtualKeyOf(place, KeySymbolOfKeysym(std::uint8_t(c)), false);
+    if (c >= 'a' && c <= 'z') {
+      EXPECT_EQ(vk, 'A' + (c - 'a')) << c;
+      ++seen[vk - 'A'];
+    } else {
+      EXPECT_FALSE(vk >= 'A' && vk <= 'Z') << c;
+    }
+  }
+  // Dvorak's s, v, w, z lie on US punctuation places.
+  for (const auto& [place, c] : {std::pair{51, 's'}, std::pair{55, 'v'}, std::pair{54, 'w'}, std::pair{56, 'z'}})
+    ++seen[VirtualKeyOf(place, KeySymbolOfKeysym(std::uint8_t(c)), false) - 'A'];
+  for (int i = 0; i < 26; ++i) EXPECT_EQ(seen[i], 1) << char('A' + i);
+}
+
+TEST(KeySymbols, KindsOfKeysyms) {
+  const struct {
+    std::uint32_t keysym;
+    TKeySymbol::TKind kind;
+    char c;
+  } cases[] = {
+      {0x61, TKeySymbol::Letter, 'a'},          {0x41, TKeySymbol::Letter, 'a'},
+      {0x5A, TKeySymbol::Letter, 'z'},          {0x2C, TKeySymbol::Symbol, ','},
+      {0x31, TKeySymbol::Symbol, '1'},          {0xE4, TKeySymbol::OtherLetter, 0},
+      {0xD7, TKeySymbol::Symbol, 0},            {0xB2, TKeySymbol::Symbol, 0},
+      {0x6CA, TKeySymbol::OtherLetter, 0},      {0x1000439, TKeySymbol::OtherLetter, 0},
+      {0x1000061, TKeySymbol::Letter, 'a'},       {0x10020AC, TKeySymbol::Symbol, 0},
+      {0xFE50, TKeySymbol::Symbol, 0},          {0xFF0D, TKeySymbol::Nothing, 0},
+      {0xFFBE, TKeySymbol::Nothing, 0},            {0x20, TKeySymbol::Nothing, 0},
+  };
+  for (const auto& c : cases) {
+    const TKeySymbol s = KeySymbolOfKeysym(c.keysym);
+    EXPECT_EQ(s.Kind, c.kind) << std::hex << c.keysym;
+    EXPECT_EQ(s.Char, c.c) << std::hex << c.keysym;
+  }
 }
 
 }  // namespace

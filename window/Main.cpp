@@ -1,19 +1,31 @@
 // Plumbo's entry: one copy per user. A second copy asks the first to come to
 // the front and ends with exit code 0, opening no window and leaving the
-// settings file alone. The program reads no arguments.
+// settings file alone. An option (--version, --help) is answered before any
+// of that, with no display needed.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/backend/Backends.h"
 #include "platform/os/Errors.h"
 #include "platform/ui/Forms.h"
 #include "platform/os/System.h"
+#include "window/CommandLine.h"
 #include "window/Program.h"
 #include "window/SettingsPlace.h"
 #include "window/SingleInstance.h"
 
-int main() {
+int main(int argc, char** argv) {
   OpenStandardStreams();
+  if (argc > 1) {
+    const TCommandLineAnswer answer =
+        AnswerCommandLine(std::vector<std::string>(argv + 1, argv + argc), ExecutableVersion(),
+                          ChooseSettingsPath(PLUMBO_SETTINGS_IN_USER_DATA, false));
+    std::fputs(answer.Out.c_str(), stdout);
+    std::fputs(answer.Err.c_str(), stderr);
+    if (!answer.Play) return std::fflush(stdout) == 0 && !std::ferror(stdout) ? answer.ExitCode : 1;
+  }
   TInstanceGuard& guard = InstanceGuard();
   if (!guard.Acquire()) {
     const TRestoreAnswer answer = guard.SendRestoreRequest();

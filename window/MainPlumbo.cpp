@@ -215,7 +215,13 @@ void TfmMainPlumbo::Resume() {
 
 void TfmMainPlumbo::LoadSettings() {
   bool placed = false;
-  const auto near = [](std::int32_t v) { return std::clamp(v, -FarOut, FarOut); };
+  // The file keeps the place in screen pixels; the windows go in their own,
+  // the screen's divided by the display's scale.
+  const int scale = App().Backend().ScaleFactor();
+  const auto near = [scale](std::int32_t v) {
+    const int at = std::clamp(v, -FarOut, FarOut);
+    return at >= 0 ? at / scale : -((-at + scale - 1) / scale);
+  };
   TSettingsTarget target{FPlayerName, FKeys, *FHighScore,
                          [&](std::int32_t top) {
                            placed = true;
@@ -245,7 +251,10 @@ void TfmMainPlumbo::LoadSettings() {
   FillHighScores();
 }
 
-void TfmMainPlumbo::SaveSettings() { FSettings.Save({FPlayerName, FKeys, *FHighScore, Top(), Left()}); }
+void TfmMainPlumbo::SaveSettings() {
+  const int scale = App().Backend().ScaleFactor();
+  FSettings.Save({FPlayerName, FKeys, *FHighScore, Top() * scale, Left() * scale});
+}
 
 bool TfmMainPlumbo::SaveAtQuit() {
   try {

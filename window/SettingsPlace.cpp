@@ -5,12 +5,12 @@
 #include "platform/os/UserData.h"
 #include "storage/SettingsFile.h"
 
-std::string ChooseSettingsPath(bool inUserData) {
+std::string ChooseSettingsPath(bool inUserData, bool make) {
   if (inUserData) {
     const std::string data = UserDataDir();
     if (!data.empty()) {
       const std::string dir = JoinPath(data, "plumbo");
-      ForceDirectories(dir);
+      if (make) ForceDirectories(dir);
       return JoinPath(dir, SettingsFileName);
     }
   }

@@ -5,8 +5,8 @@
 // default ~/.local/share/plumbo/plumbo.cfg.
 #include <string>
 
-// The path for this process; with inUserData the folder is made (0700) when
-// missing. A folder that cannot be made still gives its path: the game runs,
+// The path for this process; with inUserData and MAKE the folder is made
+// (0700) when missing. A folder that cannot be made still gives its path: the game runs,
 // and the save reports the path it could not write. With no home at all the
 // file goes beside the executable.
-std::string ChooseSettingsPath(bool inUserData);
+std::string ChooseSettingsPath(bool inUserData, bool make = true);

@@ -69,6 +69,11 @@ class TBackend {
     (void)picture;
     (void)alpha;
   }
+  // How many screen pixels each window pixel takes on the display (a
+  // high-density screen: 2 or more). Sizes, positions and screens are all in
+  // window pixels; only what is stored for the next start (the window's place)
+  // goes back to screen pixels.
+  virtual int ScaleFactor() { return 1; }
   // Every screen (monitor) on the desktop, the primary one first.
   virtual std::vector<TRect> Screens() { return {{0, 0, ScreenSize().cx, ScreenSize().cy}}; }
   // Called once per turn of the loop, for sources of work that are not windows

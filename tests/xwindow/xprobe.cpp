@@ -10,9 +10,16 @@
 //   xprobe wm                the running window manager's name, or nothing
 //   xprobe show-desktop      asks the window manager to show the desktop, as a
 //                            task bar's button does (every window out of view)
+//   xprobe press KEYCODE     presses and releases the key at that place (an X
+//                            keycode), whatever the layout puts there: xdotool
+//                            looks keys up by symbol and may switch groups
+//   xprobe group N           locks the keyboard's layout group N (0 the first),
+//                            as a layout switcher does; prints the group then
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
@@ -203,6 +210,16 @@ int main(int argc, char** argv) {
     rc = Close(Window(std::strtoul(argv[2], nullptr, 0)));
   } else if (what == "wm") {
     rc = Wm();
+  } else if (what == "press" && argc == 3) {
+    const auto code = KeyCode(std::atoi(argv[2]));
+    rc = XTestFakeKeyEvent(dpy, code, True, 0) && XTestFakeKeyEvent(dpy, code, False, 0) ? 0 : 1;
+    XSync(dpy, False);
+  } else if (what == "group" && argc == 3) {
+    XkbStateRec state;
+    XkbLockGroup(dpy, XkbUseCoreKbd, unsigned(std::atoi(argv[2])));
+    XSync(dpy, False);
+    rc = XkbGetState(dpy, XkbUseCoreKbd, &state) == Success ? 0 : 1;
+    if (rc == 0) std::printf("%d\n", int(state.group));
   } else if (what == "show-desktop") {
     rc = ShowDesktop();
   } else {

@@ -12,42 +12,19 @@
 #include "platform/os/Codepage.h"
 #include "platform/os/EndSignals.h"
 #include "platform/os/Errors.h"
+#include "platform/os/System.h"
 #include "platform/backend/sdl/Keymap.h"
+#include "platform/backend/sdl/PointerImages.h"
+#include "platform/backend/sdl/Scale.h"
 #include "platform/gfx/Region.h"
 #include "platform/backend/sdl/X11Support.h"
 
 namespace {
 
-// The pointer's pictures. SDL shows one picture over all of a program's windows.
-class TPointerImages {
- public:
-  TPointerImages() = default;
-  TPointerImages(const TPointerImages&) = delete;
-  TPointerImages& operator=(const TPointerImages&) = delete;
-  ~TPointerImages() {
-    if (FHand) SDL_FreeCursor(FHand);
-    if (FArrow) SDL_FreeCursor(FArrow);
-  }
-  void Show(TCursor cursor) {
-    if (cursor == FShown) return;
-    // The arrow by name: SDL's default picture is the X server's own, a cross
-    // on a desktop that set none.
-    SDL_Cursor*& made = cursor == TCursor::crHandPoint ? FHand : FArrow;
-    if (!made)
-      made = SDL_CreateSystemCursor(cursor == TCursor::crHandPoint ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
-    SDL_SetCursor(made ? made : SDL_GetDefaultCursor());  // without it, the default picture
-    FShown = cursor;
-  }
-
- private:
-  SDL_Cursor* FHand = nullptr;
-  SDL_Cursor* FArrow = nullptr;
-  std::optional<TCursor> FShown;  // none yet: the first window shows one
-};
-
 class TSdlWindow : public TNativeWindow {
  public:
-  TSdlWindow(TPointerImages& pointer, SDL_Surface* const& icon) : FPointer(pointer), FIcon(icon) {}
+  TSdlWindow(TPointerImages& pointer, SDL_Surface* const& icon, TScale scale)
+      : FPointer(pointer), FIcon(icon), FScale(scale) {}
   ~TSdlWindow() override {
     if (FWindow) SDL_DestroyWindow(FWindow);
   }
@@ -63,18 +40,28 @@ class TSdlWindow : public TNativeWindow {
     FBounds = bounds;
     FPlaced = placed;
     if (!FWindow) return;
-    if (placed) SDL_SetWindowPosition(FWindow, bounds.Left, bounds.Top);
+    // A window that stays where it is keeps its exact place on the screen
+    // (which may lie between two window pixels).
+    if (placed && Position() != TPoint{bounds.Left, bounds.Top})
+      SDL_SetWindowPosition(FWindow, FScale.Up(bounds.Left), FScale.Up(bounds.Top));
     int w, h;
     SDL_GetWindowSize(FWindow, &w, &h);
-    if (w != bounds.Width() || h != bounds.Height()) SDL_SetWindowSize(FWindow, bounds.Width(), bounds.Height());
+    if (w != FScale.Up(bounds.Width()) || h != FScale.Up(bounds.Height()))
+      SDL_SetWindowSize(FWindow, FScale.Up(bounds.Width()), FScale.Up(bounds.Height()));
   }
 
   TPoint Position() override {
     if (!FWindow) return {FBounds.Left, FBounds.Top};
+    const TPoint at = ScreenPosition();
+    return {FScale.Down(at.X), FScale.Down(at.Y)};
+  }
+  // In screen pixels.
+  TPoint ScreenPosition() const {
     int x, y;
     SDL_GetWindowPosition(FWindow, &x, &y);
     return {x, y};
   }
+  const TScale& Scale() const { return FScale; }
 
   void Show() override {
     Create();
@@ -90,7 +77,7 @@ class TSdlWindow : public TNativeWindow {
   void SetRoundShape(int w, int h, int corner) override {
     Create();
     // Without the shape extension the corners stay square.
-    ShapeWindow(FWindow, RoundRectSpans(w, h, corner));
+    ShapeWindow(FWindow, Enlarged(RoundRectSpans(w, h, corner), FScale.F));
   }
 
   void SetHitTest(THitTest hitTest) override {
@@ -102,18 +89,28 @@ class TSdlWindow : public TNativeWindow {
     if (!FWindow) return;
     SDL_Surface* s = SDL_GetWindowSurface(FWindow);
     if (!s) return;
+    const int f = FScale.F;
     std::vector<SDL_Rect> out;
-    const TRect limit = TRect{0, 0, s->w, s->h}.Intersect({0, 0, buffer.Width(), buffer.Height()});
+    std::vector<std::uint32_t> block;
+    const TRect limit =
+        TRect{0, 0, FScale.Down(s->w), FScale.Down(s->h)}.Intersect({0, 0, buffer.Width(), buffer.Height()});
     SDL_LockSurface(s);
     for (const TRect& r0 : rects) {
       const TRect r = r0.Intersect(limit);
       if (r.IsEmpty()) continue;
-      auto* dst = static_cast<std::uint8_t*>(s->pixels) + std::size_t(r.Top) * std::size_t(s->pitch) +
-                  std::size_t(r.Left) * 4;
+      const std::uint32_t* src = buffer.ScanLine(r.Top) + r.Left;
+      int stride = buffer.Width();
+      if (f > 1) {  // each window pixel a block of f x f screen pixels
+        block = Enlarged(src, stride, r.Width(), r.Height(), f);
+        src = block.data();
+        stride = r.Width() * f;
+      }
+      auto* dst = static_cast<std::uint8_t*>(s->pixels) + std::size_t(r.Top * f) * std::size_t(s->pitch) +
+                  std::size_t(r.Left * f) * 4;
       // Our pixels are XRGB8888, the window surface's usual format on X11.
-      SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_RGB888, buffer.ScanLine(r.Top) + r.Left,
-                        buffer.Width() * 4, s->format->format, dst, s->pitch);
-      out.push_back({r.Left, r.Top, r.Width(), r.Height()});
+      SDL_ConvertPixels(r.Width() * f, r.Height() * f, SDL_PIXELFORMAT_RGB888, src, stride * 4, s->format->format,
+                        dst, s->pitch);
+      out.push_back({r.Left * f, r.Top * f, r.Width() * f, r.Height() * f});
     }
     SDL_UnlockSurface(s);
     if (!out.empty()) SDL_UpdateWindowSurfaceRects(FWindow, out.data(), int(out.size()));
@@ -132,10 +129,11 @@ class TSdlWindow : public TNativeWindow {
     bool held;
     if (!FWindow || !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_SHOWN) || !PointerOnScreen(FWindow, x, y, held))
       return false;
-    const TPoint origin = Position();
+    const TPoint origin = ScreenPosition();
     SDL_GetWindowSize(FWindow, &w, &h);
-    at = {x - origin.X, y - origin.Y};
-    return at.X >= 0 && at.Y >= 0 && at.X < w && at.Y < h;
+    if (x < origin.X || y < origin.Y || x >= origin.X + w || y >= origin.Y + h) return false;
+    at = {FScale.Down(x - origin.X), FScale.Down(y - origin.Y)};
+    return true;
   }
 
   void RestoreAndRaise() override {
@@ -150,7 +148,8 @@ class TSdlWindow : public TNativeWindow {
     SDL_Window* w = SDL_GetWindowFromID(windowId);
     return w ? static_cast<TSdlWindow*>(SDL_GetWindowData(w, DataName)) : nullptr;
   }
-  bool Draggable(int x, int y) const { return FHitTest && FHitTest(x, y); }
+  // At X, Y of the window in screen pixels.
+  bool Draggable(int x, int y) const { return FHitTest && FHitTest(FScale.Down(x), FScale.Down(y)); }
   // Asked again when the pointer or the keyboard comes to the window: a window
   // manager may have started or ended since.
   void CheckWindowManager() {
@@ -164,9 +163,10 @@ class TSdlWindow : public TNativeWindow {
 
   void Create() {
     if (FWindow) return;
-    const int x = FPlaced ? FBounds.Left : int(SDL_WINDOWPOS_UNDEFINED);
-    const int y = FPlaced ? FBounds.Top : int(SDL_WINDOWPOS_UNDEFINED);
-    FWindow = SDL_CreateWindow(FTitle.c_str(), x, y, std::max(FBounds.Width(), 1), std::max(FBounds.Height(), 1),
+    const int x = FPlaced ? FScale.Up(FBounds.Left) : int(SDL_WINDOWPOS_UNDEFINED);
+    const int y = FPlaced ? FScale.Up(FBounds.Top) : int(SDL_WINDOWPOS_UNDEFINED);
+    FWindow = SDL_CreateWindow(FTitle.c_str(), x, y, FScale.Up(std::max(FBounds.Width(), 1)),
+                               FScale.Up(std::max(FBounds.Height(), 1)),
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
     SDL_SetWindowData(FWindow, DataName, this);
@@ -191,6 +191,7 @@ class TSdlWindow : public TNativeWindow {
   bool FPlaced = false;
   THitTest FHitTest;
   bool FManagerMoves = false;
+  TScale FScale;
 };
 
 TShiftState ShiftOf(Uint16 mod) {
@@ -255,6 +256,12 @@ class TSdlBackend : public TBackend {
       });
     }
     SDL_StartTextInput();
+    const char* scale = std::getenv("PLUMBO_SCALE");
+    if (Set(scale) && !IsScaleSetting(scale))
+      ConsoleError("PLUMBO_SCALE=" + std::string(scale) + " is not a whole number from 1 to 8; the screen's dpi decides.");
+    FScale.F = ScaleFactorOf(scale, driver == "x11" ? DpiOfResources(DisplayResources()) : 0);
+    // The raw key presses, for the layout group each one was typed in.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
   ~TSdlBackend() override {
     FPointer.reset();
@@ -263,7 +270,7 @@ class TSdlBackend : public TBackend {
   }
 
   std::unique_ptr<TNativeWindow> CreateNativeWindow() override {
-    return std::make_unique<TSdlWindow>(*FPointer, FIcon);
+    return std::make_unique<TSdlWindow>(*FPointer, FIcon, FScale);
   }
 
   void SetIcon(const TBitmap& picture, const std::vector<std::uint8_t>& alpha) override {
@@ -287,14 +294,15 @@ class TSdlBackend : public TBackend {
   TSize ScreenSize() override {
     SDL_DisplayMode m;
     if (SDL_GetDesktopDisplayMode(0, &m) != 0) return {1024, 768};
-    return {m.w, m.h};
+    return {FScale.Down(m.w), FScale.Down(m.h)};
   }
 
   std::vector<TRect> Screens() override {
     std::vector<TRect> all;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
       SDL_Rect r;
-      if (SDL_GetDisplayBounds(i, &r) == 0) all.push_back(Bounds(r.x, r.y, r.w, r.h));
+      if (SDL_GetDisplayBounds(i, &r) == 0)
+        all.push_back({FScale.Down(r.x), FScale.Down(r.y), FScale.Down(r.x + r.w), FScale.Down(r.y + r.h)});
     }
     if (all.empty()) all = TBackend::Screens();
     return all;
@@ -336,7 +344,10 @@ class TSdlBackend : public TBackend {
     return nullptr;
   }
 
+  int ScaleFactor() override { return FScale.F; }
+
   void* FDisplay = nullptr;
+  TScale FScale;
   std::unique_ptr<TPointerImages> FPointer = std::make_unique<TPointerImages>();
   SDL_Surface* FIcon = nullptr;
 
@@ -356,7 +367,7 @@ class TSdlBackend : public TBackend {
         if (FDragging || e.button.button != SDL_BUTTON_LEFT || !w || !w->Draggable(e.button.x, e.button.y) ||
             !PointerOnScreen(w->Handle(), x, y, held))
           return false;
-        const TPoint at = w->Position();
+        const TPoint at = w->ScreenPosition();
         FDragWindow = e.button.windowID;
         FDragOffset = {x - at.X, y - at.Y};
         FDragging = true;
@@ -383,11 +394,11 @@ class TSdlBackend : public TBackend {
       FDragging = false;
       return;
     }
-    const TPoint at = w->Position();
+    const TPoint at = w->ScreenPosition();
     if (at.X == x - FDragOffset.X && at.Y == y - FDragOffset.Y) return;
     SDL_SetWindowPosition(w->Handle(), x - FDragOffset.X, y - FDragOffset.Y);
     // SDL tells of no move it made itself; the form must know its new place.
-    const TPoint now = w->Position();
+    const TPoint now = w->ScreenPosition();
     SDL_Event moved{};
     moved.type = SDL_WINDOWEVENT;
     moved.window.windowID = FDragWindow;
@@ -400,15 +411,30 @@ class TSdlBackend : public TBackend {
   Uint32 FDragWindow = 0;
   TPoint FDragOffset;
 
-  static bool Translate(const SDL_Event& e, TInputEvent& out) {
+  // The keysym of the X event behind the key event that follows it: SDL queues
+  // each raw event before the events it makes of it.
+  std::optional<std::uint32_t> FPressed;
+
+  bool Translate(const SDL_Event& e, TInputEvent& out) {
     out = TInputEvent{};
     switch (e.type) {
-      case SDL_KEYDOWN:
+      case SDL_SYSWMEVENT: {
+        std::uint32_t keysym = 0;
+        FPressed.reset();
+        if (PressedKeysym(*e.syswm.msg, keysym)) FPressed = keysym;
+        return false;
+      }
+      case SDL_KEYDOWN: {
         out.Kind = TEventKind::KeyDown;
         out.WindowId = int(e.key.windowID);
-        out.Key = VirtualKeyOf(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod & KMOD_NUM);
+        // Where no raw press came before (another display system, a key SDL
+        // makes up), SDL's keycode tells.
+        const TKeySymbol symbol = FPressed ? KeySymbolOfKeysym(*FPressed) : KeySymbolOfKeycode(e.key.keysym.sym);
+        FPressed.reset();
+        out.Key = VirtualKeyOf(e.key.keysym.scancode, symbol, e.key.keysym.mod & KMOD_NUM);
         out.Shift = ShiftOf(e.key.keysym.mod);
         return out.Key != 0;
+      }
       case SDL_TEXTINPUT:
         out.Kind = TEventKind::Text;
         out.WindowId = int(e.text.windowID);
@@ -418,16 +444,16 @@ class TSdlBackend : public TBackend {
       case SDL_MOUSEBUTTONUP:
         out.Kind = e.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
         out.WindowId = int(e.button.windowID);
-        out.X = e.button.x;
-        out.Y = e.button.y;
+        out.X = FScale.Down(e.button.x);
+        out.Y = FScale.Down(e.button.y);
         out.Button = ButtonOf(e.button.button);
         out.Shift = ShiftOf(SDL_GetModState());
         return true;
       case SDL_MOUSEMOTION:
         out.Kind = TEventKind::MouseMove;
         out.WindowId = int(e.motion.windowID);
-        out.X = e.motion.x;
-        out.Y = e.motion.y;
+        out.X = FScale.Down(e.motion.x);
+        out.Y = FScale.Down(e.motion.y);
         return true;
       case SDL_MOUSEWHEEL:
         out.Kind = TEventKind::MouseWheel;
@@ -441,8 +467,8 @@ class TSdlBackend : public TBackend {
           case SDL_WINDOWEVENT_EXPOSED: out.Kind = TEventKind::Expose; return true;
           case SDL_WINDOWEVENT_MOVED:
             out.Kind = TEventKind::Moved;
-            out.X = e.window.data1;
-            out.Y = e.window.data2;
+            out.X = FScale.Down(e.window.data1);
+            out.Y = FScale.Down(e.window.data2);
             return true;
           default: return false;
         }

@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
@@ -216,4 +217,26 @@ bool PointerOnScreen(SDL_Window* window, int& x, int& y, bool& leftHeld) {
   if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask)) return false;
   leftHeld = (mask & Button1Mask) != 0;
   return true;
+}
+
+bool PressedKeysym(const SDL_SysWMmsg& message, std::uint32_t& keysym) {
+  if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != KeyPress) return false;
+  const XKeyEvent& key = message.msg.x11.event.xkey;
+  // The group alone: the symbol of the key's first level, as its label shows it.
+  const unsigned groupOnly = XkbBuildCoreState(0, XkbGroupForCoreState(key.state));
+  unsigned modsUsed = 0;
+  KeySym sym = NoSymbol;
+  if (!XkbLookupKeySym(key.display, KeyCode(key.keycode), groupOnly, &modsUsed, &sym)) return false;
+  keysym = std::uint32_t(sym);
+  return sym != NoSymbol;
+}
+
+std::string DisplayResources() {
+  // A connection of our own for a moment: SDL's is reached only through a window.
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return "";
+  const char* resources = XResourceManagerString(d);
+  std::string text = resources ? resources : "";
+  XCloseDisplay(d);
+  return text;
 }

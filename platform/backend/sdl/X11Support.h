@@ -1,12 +1,15 @@
 #pragma once
 // What the game asks of X11 directly. Kept apart because X11's headers define
 // names (Expose, None, ...) that clash with ours.
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/Region.h"
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 // False where the display is not X11 or has no shape support.
 bool ShapeWindow(SDL_Window* window, const std::vector<TSpan>& spans);
@@ -48,3 +51,13 @@ bool BringBack(SDL_Window* window);
 // a manager already runs as the window is created; one started later would
 // frame the game. Call before the window is first shown.
 void KeepUndecorated(SDL_Window* window);
+
+// For a key press among the display's raw events: the keysym the key types
+// unshifted in the layout group of the press's own state (a group switched
+// while the game runs is followed at once; SDL's keycodes keep the group of
+// its start). False for any other event.
+bool PressedKeysym(const SDL_SysWMmsg& message, std::uint32_t& keysym);
+
+// The X resources of the display (RESOURCE_MANAGER, as xrdb sets them), where
+// desktops keep Xft.dpi; "" where there are none or no X display.
+std::string DisplayResources();

@@ -1,0 +1,45 @@
+#include "window/CommandLine.h"
+
+namespace {
+std::string Usage(const std::string& settingsPath) {
+  return "Usage: plumbo [OPTION]\n"
+         "A falling-block puzzle game.\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help     show this help and exit\n"
+         "  -V, --version  show the version and exit\n"
+         "\n"
+         "Settings file: " + settingsPath + "\n"
+         "\n"
+         "Environment:\n"
+         "  DISPLAY          the X display to open\n"
+         "  PLUMBO_SCALE     the windows' scale, a whole number from 1 to 8\n"
+         "                   (by default from the Xft.dpi resource: 2 at 192 dpi)\n"
+         "  XDG_DATA_HOME, HOME\n"
+         "                   where the installed game keeps its settings file\n"
+         "  XDG_RUNTIME_DIR, XDG_CACHE_HOME\n"
+         "                   where the lock that keeps one copy per user lives\n";
+}
+}  // namespace
+
+TCommandLineAnswer AnswerCommandLine(const std::vector<std::string>& args, const std::string& version,
+                                     const std::string& settingsPath) {
+  TCommandLineAnswer answer;
+  if (args.empty()) return answer;
+  answer.Play = false;
+  // The first option decides; an unknown one anywhere is an error, so a typo
+  // never passes unseen behind a known one.
+  for (const std::string& a : args)
+    if (a != "--help" && a != "-h" && a != "--version" && a != "-V") {
+      answer.ExitCode = 2;
+      answer.Err = (a.size() > 1 && a[0] == '-' ? "plumbo: unknown option '" + a + "'"
+                                                 : "plumbo: unexpected argument '" + a + "'") +
+                   "; try 'plumbo --help'\n";
+      return answer;
+    }
+  if (args.front() == "--version" || args.front() == "-V")
+    answer.Out = "plumbo " + version + "\n";
+  else
+    answer.Out = Usage(settingsPath);
+  return answer;
+}
