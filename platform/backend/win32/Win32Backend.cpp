@@ -98,7 +98,6 @@ class TWin32Backend : public TBackend {
   bool WaitEvent(TInputEvent& event, std::int64_t deadline) override {
     for (;;) {
       if (TakeEndSignal()) {
-        FEndTaken = true;
         event = TInputEvent(TEventKind::Quit);
         return true;
       }
@@ -116,9 +115,8 @@ class TWin32Backend : public TBackend {
       if (deadline >= 0 && now >= deadline) return false;
       const DWORD wait = deadline < 0 ? INFINITE : DWORD(std::min<std::int64_t>(deadline - now, 1 << 30));
       // Asleep until a message, the deadline or an end request from the
-      // console: an idle game costs nothing. The request's event stays set
-      // until the end has saved, so it is waited for only until it is taken.
-      HANDLE end = FEndTaken ? nullptr : static_cast<HANDLE>(EndSignalEvent());
+      // console: an idle game costs nothing.
+      HANDLE end = static_cast<HANDLE>(EndSignalEvent());
       MsgWaitForMultipleObjectsEx(end ? 1 : 0, &end, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
   }
@@ -149,7 +147,6 @@ class TWin32Backend : public TBackend {
 
   TWin32Events FEvents;
   int FLastId = 0;
-  bool FEndTaken = false;
   bool FSessionEnded = false;
 };
 
