@@ -9,7 +9,7 @@ std::string ChooseSettingsPath(bool inUserData) {
   if (inUserData) {
     const std::string data = UserDataDir();
     if (!data.empty()) {
-      const std::string dir = JoinPath(data, "plumbo");
+      const std::string dir = JoinPath(data, UserDataFolderName);
       ForceDirectories(dir);
       return JoinPath(dir, SettingsFileName);
     }
