@@ -29,6 +29,16 @@ start_display() {
   exit 1
 }
 start_display
+# A desktop of one colour that no window of the game has, to tell the window's
+# shape from what lies around it.
+DESKTOP='srgb(64,96,128)'
+convert -size 64x64 xc:'#406080' "$WORK/desktop.png"
+display -window root "$WORK/desktop.png" 2>/dev/null || true
+
+# Without a window manager wine manages the windows itself (else it waits for
+# one at each hidden window); under openbox the manager does.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$([ -n "${PLUMBO_WM:-}" ] && echo Y || echo N)" /f \
+  >/dev/null 2>&1 || { echo "$NAME: wine does not start" >&2; exit 1; }
 
 WM_PID=
 if [ "${PLUMBO_WM:-}" = openbox ]; then
@@ -128,11 +138,10 @@ quit_game() {
 
 hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
 
-# The colour of a pixel of the screen as "r,g,b".
-pixel() {
-  import -window root -crop "1x1+$1+$2" +repage txt:- 2>/dev/null |
-    awk -F'[()]' 'NR == 2 { split($2, c, ","); printf "%d,%d,%d\n", c[1], c[2], c[3] }'
-}
+# The colour of pixels of the screen as "srgb(r,g,b)", one a line: snap takes
+# the picture, pixel reads it.
+snap() { import -window root "$WORK/root.png"; }
+pixel() { convert "$WORK/root.png" -format "%[pixel:p{$1,$2}]\n" info:; }
 
 # The filled cells of the bucket (10 x 25 cells of 16 pixels at 9, 25 in the
 # main window), "col,row" per line: a tile's colours have one channel at 0

@@ -15,7 +15,8 @@ exec 5> >(cat > "$WORK/display")
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 XVFB=$!
 exec 5>&-
-trap 'wineserver -k 2>/dev/null; kill $XVFB 2>/dev/null; wait $XVFB 2>/dev/null; rm -rf "$WORK"' EXIT
+cleanup() { wineserver -k 2>/dev/null || true; kill $XVFB 2>/dev/null || true; wait $XVFB 2>/dev/null || true; rm -rf "$WORK"; }
+trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -1 "$WORK/display")
 wineboot -i >/dev/null 2>&1
