@@ -212,14 +212,16 @@ void TWin32Window::Paint() {
 void TWin32Window::RestoreAndRaise() {
   if (!FWindow) return;
   const HWND h = Handle(FWindow);
-  if (IsIconic(h)) ShowWindow(h, SW_RESTORE);
-  SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  // Allowed: the later copy that asked has let this process come forward.
-  SetForegroundWindow(h);
+  // Brought up without taking the keyboard: Focus gives it to the window
+  // that ends on top, a dialog above this one, so that one activation is
+  // asked for, not a race of several.
+  if (IsIconic(h)) ShowWindow(h, SW_SHOWNOACTIVATE);
+  SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TWin32Window::Focus() {
   if (!FWindow) return;
+  // Allowed after a second start: the later copy has let this process come forward.
   SetForegroundWindow(Handle(FWindow));
   SetFocus(Handle(FWindow));
 }
