@@ -1,6 +1,8 @@
 // Plumbo's entry: one copy per user. A second copy asks the first to come to
 // the front and ends with exit code 0, opening no window and leaving the
-// settings file alone. The program reads no arguments.
+// settings file alone. The program reads no arguments (so a Windows build
+// needs no wide-character command line), and is a desktop program there: main
+// is its entry all the same.
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,7 +20,11 @@ int main() {
   if (!guard.Acquire()) {
     const TRestoreAnswer answer = guard.SendRestoreRequest();
     if (answer.Kind != TRestoreAnswer::NowFirst) {
+#ifdef _WIN32
+      const char* display = "";  // one desktop: the first copy is on it
+#else
       const char* display = std::getenv("DISPLAY");
+#endif
       const std::string note = SecondCopyNote(answer, display ? display : "");
       if (!note.empty()) std::fprintf(stderr, "plumbo: %s\n", note.c_str());
       return 0;
