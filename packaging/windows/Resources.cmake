@@ -1,7 +1,7 @@
 # The Windows executable's resources: version, icon, manifest. The icon is
-enable_language(RC)
 # drawn by the game's own code (assets/IconArt) at build time: plumbo_ico runs
 # under wine in a wine prefix of the build folder's own.
+enable_language(RC)
 set(PLUMBO_RC ${CMAKE_BINARY_DIR}/plumbo.rc)
 set(PLUMBO_ICO ${CMAKE_BINARY_DIR}/plumbo.ico)
 set(PLUMBO_MANIFEST ${CMAKE_SOURCE_DIR}/packaging/windows/plumbo.manifest)
