@@ -307,7 +307,7 @@ std::string TSettingsFile::UnreadableReport(const std::string& message) {
   }
   if (name.empty()) name = AsideName(file, 0);
   // Beside the settings path it is named alone; behind a link, in full.
-  const std::string kept = ExtractFileDir(name) == ExtractFileDir(FPath) ? name.substr(name.rfind('/') + 1) : name;
+  const std::string kept = ExtractFileDir(name) == ExtractFileDir(FPath) ? ExtractFileName(name) : name;
   return message + "\r" + (named ? "It" : shown + " cannot be read: it") + " will be kept as " +
          FileNameToCp1252(kept) + " at the next save.";
 }

@@ -1,7 +1,8 @@
 // Plumbo's entry: one copy per user. A second copy asks the first to come to
 // the front and ends with exit code 0, opening no window and leaving the
 // settings file alone. An option (--version, --help) is answered before any
-// of that, with no display needed.
+// of that, with no display needed. On Windows it is a desktop program: main
+// is its entry all the same.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,7 +31,11 @@ int main(int argc, char** argv) {
   if (!guard.Acquire()) {
     const TRestoreAnswer answer = guard.SendRestoreRequest();
     if (answer.Kind != TRestoreAnswer::NowFirst) {
+#ifdef _WIN32
+      const char* display = "";  // one desktop: the first copy is on it
+#else
       const char* display = std::getenv("DISPLAY");
+#endif
       const std::string note = SecondCopyNote(answer, display ? display : "");
       if (!note.empty()) std::fprintf(stderr, "plumbo: %s\n", note.c_str());
       return 0;

@@ -9,7 +9,7 @@ std::string ChooseSettingsPath(bool inUserData, bool make) {
   if (inUserData) {
     const std::string data = UserDataDir();
     if (!data.empty()) {
-      const std::string dir = JoinPath(data, "plumbo");
+      const std::string dir = JoinPath(data, UserDataFolderName);
       if (make) ForceDirectories(dir);
       return JoinPath(dir, SettingsFileName);
     }

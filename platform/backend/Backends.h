@@ -1,16 +1,20 @@
 #pragma once
 // The one place a backend is chosen. The choice is made when the program is
-// built: the game asks for the display and links the SDL backend (plumbo_sdl);
-// tests and measurements ask for the headless one, and so link neither X11 nor
-// anything that starts SDL's video.
+// built: the game asks for the display and links the SDL backend (plumbo_sdl),
+// on Windows the Win32 one (plumbo_win32); tests and measurements ask for the
+// headless one, and so link neither X11 nor anything that starts SDL's video.
 #include <memory>
 #include <utility>
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#ifdef _WIN32
+#include "platform/backend/win32/Win32Backend.h"
+#else
 #include "platform/backend/sdl/SdlBackend.h"
+#endif
 
 enum class TBackendKind {
-  Display,   // the real display: SDL2 on X11 (or Wayland)
+  Display,   // the real display: SDL2 on X11 (or Wayland), Windows' own windows
   Headless,  // a virtual screen, input queue and clock
 };
 
@@ -20,7 +24,11 @@ enum class TBackendKind {
 template <TBackendKind Kind, class... TArgs>
 auto CreateBackend(TArgs&&... args) {
   if constexpr (Kind == TBackendKind::Display)
+#ifdef _WIN32
+    return CreateWin32Backend(std::forward<TArgs>(args)...);
+#else
     return CreateSdlBackend(std::forward<TArgs>(args)...);
+#endif
   else
     return std::make_unique<THeadlessBackend>(std::forward<TArgs>(args)...);
 }

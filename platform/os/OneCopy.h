@@ -77,4 +77,7 @@ class TInstanceGuard {
   int FHomeLock = -1;  // in HomeDir
   int FHeld = -1;      // a later copy: the lock another copy holds
   int FListen = -1;
+#ifdef _WIN32
+  void* FMutex = nullptr;  // the named mutex (a HANDLE); Windows holds no files
+#endif
 };

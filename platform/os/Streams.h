@@ -54,13 +54,17 @@ enum class TFileMode {
   fmCreateNew,  // created for reading and writing; fails when anything of that name exists
 };
 
+// The system's handle of an open file: a descriptor on Linux, a HANDLE on
+// Windows; -1 is none on both.
+using TFileHandle = std::intptr_t;
+
 // A file on disk. Raises EFOpenError "Cannot open file %s" or EFCreateError
 // "Cannot create file %s" with the full path.
 class TFileStream : public TFile {
  public:
   TFileStream(const std::string& path, TFileMode mode);
   // Takes over a handle the file system layer opened.
-  explicit TFileStream(int handle) : FHandle(handle) {}
+  explicit TFileStream(TFileHandle handle) : FHandle(handle) {}
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
@@ -75,11 +79,14 @@ class TFileStream : public TFile {
   std::error_code WriteFailure() const override { return FWriteFailure; }
 
  private:
-  int FHandle = -1;
+  TFileHandle FHandle = -1;
   std::error_code FWriteFailure;
 };
 
+// Paths are UTF-8; the folder separator is '/' on Linux, '\\' (or '/') on Windows.
 std::string ExtractFileDir(const std::string& path);
+// The last part of a path: the name without its folder.
+std::string ExtractFileName(const std::string& path);
 // `name` in folder `dir`: one slash between them (none added after the root),
 // `name` alone for an empty `dir`.
 std::string JoinPath(const std::string& dir, const std::string& name);

@@ -2,8 +2,14 @@
 // Where a game installed for the whole system keeps what it writes: a folder of
 // its own in the player's data folder of the XDG base directory rules
 // ($XDG_DATA_HOME, or ~/.local/share when that is unset, empty or relative).
+// On Windows the player's data folder is %APPDATA%, the cache folder
+// %LOCALAPPDATA% and the home the user's profile, whatever the arguments say.
 #include <functional>
 #include <string>
+
+// The game's own folder in the player's data folder: "plumbo" on Linux,
+// "Plumbo" in %APPDATA% on Windows.
+extern const char* const UserDataFolderName;
 
 // The rule on given values, so it can be checked without touching the process
 // environment. xdgDataHome and home as the environment holds them (nullptr when

@@ -117,6 +117,8 @@ std::string ExtractFileDir(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string ExtractFileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
 std::string JoinPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   return dir.back() == '/' ? dir + name : dir + "/" + name;

@@ -80,3 +80,5 @@ bool ForceDirectories(const std::string& dir) {
   }
   return true;
 }
+
+const char* const UserDataFolderName = "plumbo";

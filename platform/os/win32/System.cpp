@@ -1,0 +1,89 @@
+#include "platform/os/System.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/os/Codepage.h"
+#include "platform/os/Errors.h"
+#include "platform/os/win32/Wide.h"
+
+#ifndef PLUMBO_VERSION
+#define PLUMBO_VERSION ""
+#endif
+
+void OpenStandardStreams() {
+  // A program of the desktop starts without a console. Started from one (cmd,
+  // PowerShell), it takes that console for its messages on standard error and
+  // so hears Ctrl+C and the console's closing too. Streams a launcher gave
+  // (a pipe, a file) stay as they are.
+  if (::GetStdHandle(STD_ERROR_HANDLE) != nullptr && ::GetStdHandle(STD_ERROR_HANDLE) != INVALID_HANDLE_VALUE) return;
+  if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  FILE* f = nullptr;
+  (void)::freopen_s(&f, "CONOUT$", "w", stderr);
+  (void)::freopen_s(&f, "CONOUT$", "w", stdout);
+}
+
+std::string GetExePath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) return Narrow(std::wstring(buffer.data(), n));
+    buffer.resize(buffer.size() * 2);  // cut short: again with room to spare
+  }
+}
+
+std::string ExecutableVersion() {
+  // The version resource Explorer shows; the compiled-in one when it is missing.
+  const std::wstring exe = Widen(GetExePath());
+  DWORD ignored = 0;
+  const DWORD size = ::GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+  std::vector<char> block(size);
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (size == 0 || !::GetFileVersionInfoW(exe.c_str(), 0, size, block.data()) ||
+      !::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || !fixed ||
+      length < sizeof *fixed || fixed->dwSignature != 0xFEEF04BD)
+    return PLUMBO_VERSION;
+  char text[64];
+  std::snprintf(text, sizeof text, "%d.%d.%d.%d", int(HIWORD(fixed->dwFileVersionMS)),
+                int(LOWORD(fixed->dwFileVersionMS)), int(HIWORD(fixed->dwFileVersionLS)),
+                int(LOWORD(fixed->dwFileVersionLS)));
+  return text;
+}
+
+namespace {
+
+void ConsoleLines(const std::string& utf8) {
+  // A message of several lines (CR between them, as the dialogs take them)
+  // gives as many lines here, each marked as the game's.
+  std::string lines;
+  std::size_t start = 0;
+  for (std::size_t cr; (cr = utf8.find('\r', start)) != std::string::npos; start = cr + 1)
+    lines += "plumbo: " + utf8.substr(start, cr - start) + "\n";
+  lines += "plumbo: " + utf8.substr(start) + "\n";
+  // A console shows every character when given UTF-16; a pipe or a file takes
+  // the UTF-8 bytes.
+  HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (err && err != INVALID_HANDLE_VALUE && ::GetConsoleMode(err, &mode)) {
+    std::fflush(stderr);
+    const std::wstring wide = Widen(lines);
+    DWORD written = 0;
+    if (::WriteConsoleW(err, wide.data(), DWORD(wide.size()), &written, nullptr)) return;
+  }
+  std::fputs(lines.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+void ConsoleError(const std::string& message) { ConsoleLines(Cp1252ToUtf8(message)); }
+
+void ConsoleError(const std::exception& error) {
+  const auto* own = dynamic_cast<const Exception*>(&error);
+  if (own && !own->ConsoleText().empty())
+    ConsoleLines(own->ConsoleText());
+  else
+    ConsoleError(std::string(error.what()));
+}

@@ -1,0 +1,174 @@
+// The Win32 backend's windows as the system drives them: messages in, the
+// loop's events out. Runs under wine (or Windows), with or without a display.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/backend/win32/Win32Backend.h"
+#include "platform/os/OneCopy.h"
+#include "platform/os/win32/RestoreRequest.h"
+
+#include <windows.h>
+
+namespace {
+
+class Win32Backend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FBackend = CreateWin32Backend();
+    FWindow = FBackend->CreateNativeWindow();
+    FWindow->SetTitle("backend test");
+    FWindow->SetBounds({100, 100, 400, 300}, true);
+    FWindow->Show();
+    FHandle = FindWindowW(GameWindowClass, L"backend test");
+    ASSERT_NE(FHandle, nullptr);
+    Drain();
+  }
+
+  // Every event that is waiting now.
+  std::vector<TInputEvent> Drain() {
+    std::vector<TInputEvent> all;
+    TInputEvent e;
+    while (FBackend->WaitEvent(e, FBackend->NowMs())) all.push_back(e);
+    return all;
+  }
+  // The next event of this kind among those waiting; fails when there is none.
+  TInputEvent Next(TEventKind kind) {
+    for (const TInputEvent& e : Drain())
+      if (e.Kind == kind) return e;
+    ADD_FAILURE() << "no event of kind " << int(kind);
+    return {};
+  }
+  std::string TextOf(wchar_t c) {
+    PostMessageW(FHandle, WM_CHAR, c, 0);
+    PostMessageW(FHandle, WM_CHAR, L'|', 0);  // ends what one character gave
+    std::string text;
+    for (const TInputEvent& e : Drain())
+      if (e.Kind == TEventKind::Text) text += e.Text;
+    EXPECT_EQ(text.back(), '|');
+    return text.substr(0, text.size() - 1);
+  }
+
+  std::unique_ptr<TBackend> FBackend;
+  std::unique_ptr<TNativeWindow> FWindow;
+  HWND FHandle = nullptr;
+};
+
+TEST_F(Win32Backend, KeysAreTheirVirtualKeyCodes) {
+  // F1, the arrows, a letter, the pad's 5 with NumLock; Alt+F4 comes as a key
+  // too, for the form to close itself (the window is not destroyed for it).
+  const struct { UINT message; WPARAM key; } keys[] = {
+      {WM_KEYDOWN, VK_F1}, {WM_KEYDOWN, VK_LEFT}, {WM_KEYDOWN, 'Y'}, {WM_KEYDOWN, 101}, {WM_SYSKEYDOWN, VK_F4}};
+  for (const auto& k : keys) {
+    PostMessageW(FHandle, k.message, k.key, 1);
+    const TInputEvent e = Next(TEventKind::KeyDown);
+    EXPECT_EQ(e.Key, k.key);
+    EXPECT_EQ(e.WindowId, FWindow->Id());
+  }
+  EXPECT_TRUE(IsWindow(FHandle));
+}
+
+TEST_F(Win32Backend, TypedTextIsWindows1252) {
+  const struct { wchar_t typed; const char* text; } cases[] = {
+      {L'a', "a"},     {0x00E9, "\xE9"},  // é
+      {0x20AC, "\x80"},                     // the euro sign, at 0x80 in Windows-1252
+      {0x0152, "\x8C"},                     // Œ
+      {0x03A9, ""},                         // Ω: not in the code page, dropped
+      {0xD83D, ""},                         // half of a pair of surrogates
+      {0x08, ""},      {0x0D, ""}, {0x1B, ""},  // Backspace, Enter, Esc come as keys
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextOf(c.typed), c.text) << "U+" << std::hex << int(c.typed);
+}
+
+TEST_F(Win32Backend, MouseButtonsWheelAndPlace) {
+  PostMessageW(FHandle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+  TInputEvent e = Next(TEventKind::MouseDown);
+  EXPECT_EQ(e.X, 30);
+  EXPECT_EQ(e.Y, 40);
+  EXPECT_EQ(e.Button, TMouseButton::mbLeft);
+  PostMessageW(FHandle, WM_RBUTTONUP, 0, MAKELPARAM(5, 6));
+  e = Next(TEventKind::MouseUp);
+  EXPECT_EQ(e.Button, TMouseButton::mbRight);
+  // A fine-grained wheel: two half notches make one row; a notch back is -1.
+  PostMessageW(FHandle, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+  PostMessageW(FHandle, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+  PostMessageW(FHandle, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-2 * WHEEL_DELTA)), 0);
+  int rows = 0, events = 0;
+  for (const TInputEvent& w : Drain())
+    if (w.Kind == TEventKind::MouseWheel) rows += w.Wheel, ++events;
+  EXPECT_EQ(events, 2);
+  EXPECT_EQ(rows, 1 - 2);
+}
+
+TEST_F(Win32Backend, MovesAndCloseRequestsReachTheLoop) {
+  SetWindowPos(FHandle, nullptr, 210, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const TInputEvent moved = Next(TEventKind::Moved);
+  EXPECT_EQ(moved.X, 210);
+  EXPECT_EQ(moved.Y, 120);
+  EXPECT_EQ(FWindow->Position().X, 210);
+  // The form decides about a close: the window stays.
+  PostMessageW(FHandle, WM_CLOSE, 0, 0);
+  EXPECT_EQ(Next(TEventKind::Close).WindowId, FWindow->Id());
+  EXPECT_TRUE(IsWindow(FHandle));
+}
+
+TEST_F(Win32Backend, TheSurfaceMovesTheWindowWhereTheHitTestSays) {
+  FWindow->SetHitTest([](int x, int) { return x < 100; });
+  RECT r;
+  GetWindowRect(FHandle, &r);
+  const auto hit = [&](int x, int y) {
+    return SendMessageW(FHandle, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y));
+  };
+  EXPECT_EQ(hit(50, 20), HTCAPTION);
+  EXPECT_EQ(hit(150, 20), HTCLIENT);
+  EXPECT_EQ(hit(99, 199), HTCAPTION);
+}
+
+TEST_F(Win32Backend, ThePointersPictureIsTheSystemsHand) {
+  const LPARAM overClient = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+  FWindow->SetCursor(TCursor::crHandPoint);
+  SendMessageW(FHandle, WM_SETCURSOR, WPARAM(FHandle), overClient);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+  FWindow->SetCursor(TCursor::crDefault);
+  SendMessageW(FHandle, WM_SETCURSOR, WPARAM(FHandle), overClient);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+}
+
+TEST_F(Win32Backend, TheRoundShapeIsTheWindowsRegion) {
+  FWindow->SetRoundShape(100, 80, 20);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(FHandle, region), ERROR);
+  // Corners of a 20-pixel ellipse cut away; the edges' middles and the
+  // corner ellipses' centres kept; nothing from x = 100 or y = 80 on.
+  const struct { int x, y; bool in; } points[] = {
+      {0, 0, false}, {99, 0, false}, {0, 79, false}, {99, 79, false}, {1, 1, false},
+      {50, 0, true}, {0, 40, true},  {99, 40, true}, {50, 79, true},  {10, 10, true}, {89, 69, true},
+      {100, 40, false}, {50, 80, false}};
+  for (const auto& p : points) EXPECT_EQ(PtInRegion(region, p.x, p.y) != 0, p.in) << p.x << "," << p.y;
+  DeleteObject(region);
+}
+
+TEST_F(Win32Backend, ARestoreRequestIsTakenOnlyWhileTheFirstCopyListens) {
+  const UINT request = RestoreRequestMessage();
+  EXPECT_NE(request, 0u);
+  TInstanceGuard guard(TInstancePlace{"Local\\plumbo-backend-test-" + std::to_string(GetCurrentProcessId())});
+  ASSERT_TRUE(guard.Acquire());
+  EXPECT_EQ(SendMessageW(FHandle, request, 0, 0), RestoreRequestTaken);
+  // The loop hands the turn back for OnIdle to take it, once.
+  TInputEvent e;
+  EXPECT_FALSE(FBackend->WaitEvent(e, -1));
+  EXPECT_TRUE(guard.TakeRestoreRequest());
+  EXPECT_FALSE(guard.TakeRestoreRequest());
+  guard.StopListening();
+  EXPECT_EQ(SendMessageW(FHandle, request, 0, 0), 0);
+  EXPECT_FALSE(guard.TakeRestoreRequest());
+}
+
+TEST_F(Win32Backend, AWaitEndsAtItsDeadlineAndNotBefore) {
+  const std::int64_t deadline = FBackend->NowMs() + 60;
+  TInputEvent e;
+  EXPECT_FALSE(FBackend->WaitEvent(e, deadline));
+  EXPECT_GE(FBackend->NowMs(), deadline);
+}
+
+}  // namespace
