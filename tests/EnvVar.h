@@ -5,6 +5,12 @@
 #include <optional>
 #include <string>
 
+#ifdef _WIN32
+// The C runtime's environment, which getenv reads; "" stands for unset there.
+inline void setenv(const char* name, const char* value, int) { ::_putenv_s(name, value); }
+inline void unsetenv(const char* name) { ::_putenv_s(name, ""); }
+#endif
+
 class TEnvVar {
  public:
   TEnvVar(const char* name, const char* value) : FName(name) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -127,10 +129,13 @@ TEST(SettingsBlocks, ShortWriteIsTheWriteError) {
                            "Stream write error");
 }
 
+// Windows paths: tests/windows/Win32FileTests.cpp.
+#ifndef _WIN32
 TEST(SettingsPathRule, FileLiesBesideTheExecutable) {
   EXPECT_EQ(SettingsPath("/home/ann/games/plumbo"), "/home/ann/games/plumbo.cfg");
   EXPECT_EQ(SettingsPath("/plumbo"), "/plumbo.cfg");
 }
+#endif
 
 class SettingsFileTest : public ::testing::Test {
  protected:
@@ -163,6 +168,7 @@ TEST_F(SettingsFileTest, DirectoryOfThatNameIsNoFileAndCannotBeSavedOver) {
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});  // no temporary left
 }
 
+#ifndef _WIN32  // a file size limit is a POSIX resource limit
 TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole) {
   WriteAll(Path(), DefaultFile());
   TSettingsFile f(Path());
@@ -182,6 +188,7 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadAll(Path()), DefaultFile());
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"plumbo.cfg"});
 }
+#endif
 
 TEST_F(SettingsFileTest, FailedLoadKeepsEverythingReadBeforeTheError) {
   Bytes b = DefaultFile();

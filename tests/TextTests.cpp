@@ -90,9 +90,15 @@ TEST(TextOut, AnAccentAboveTheAscentLeavesTheLineWhereItIs) {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < CharWidth; ++x) ASSERT_EQ(accented.Pixel(x, y), plain.Pixel(x, y)) << x << "," << y;
   // The accent itself is drawn above the line's top, where the clip allows.
+  // (GDI's line is as high as the face's Windows ascent, which holds the
+  // accents: there it stays inside.)
   bool above = false;
   for (int x = CharWidth; x < 2 * CharWidth; ++x) above = above || accented.Pixel(x, 3) != 0;
+#ifdef _WIN32
+  EXPECT_FALSE(above);
+#else
   EXPECT_TRUE(above);
+#endif
 }
 
 struct BreakCase {

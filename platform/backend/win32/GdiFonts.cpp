@@ -118,13 +118,19 @@ std::string FaceName(HDC dc) {
 }  // namespace
 
 TFontFile FindFontFile(const std::string& name, bool bold) {
-  // GDI opens faces by name; the file is its business. The family is the
-  // face GDI really took for the name.
+  // GDI opens faces by name, and the file is its business: the "path" is the
+  // face GDI really took for the name. Only a monospaced one will do.
   TFont font;
   font.Name = name;
   font.Height = 19;
   font.Bold = bold;
-  return {"", FaceName(Face(font).Dc)};
+  const HDC dc = Face(font).Dc;
+  TEXTMETRICW tm{};
+  // TMPF_FIXED_PITCH set means the opposite of its name: a proportional face.
+  if (!::GetTextMetricsW(dc, &tm) || (tm.tmPitchAndFamily & TMPF_FIXED_PITCH))
+    throw Exception("No monospaced font for \"" + name + "\" was found. Install Courier New.");
+  const std::string face = FaceName(dc);
+  return {face, face};
 }
 
 TSize MeasureText(const TFont& font, const std::string& text) {

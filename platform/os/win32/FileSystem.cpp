@@ -105,7 +105,22 @@ std::error_code TFileSystem::Rename(const std::string& from, const std::string& 
   // system refuses a taken name itself (ERROR_ALREADY_EXISTS). ReplaceFileW is
   // not used: when it fails half-way it can leave nothing under the old name.
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-  return Result(::MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), flags));
+  const std::wstring source = Widen(from), target = Widen(to);
+  DWORD error = ERROR_SUCCESS;
+  // A file that is open anywhere cannot be replaced. Virus scanners and
+  // indexers open a new file for a moment: a few short tries ride that out.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (::MoveFileExW(source.c_str(), target.c_str(), flags)) return {};
+    error = ::GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+    ::Sleep(50);
+  }
+  // The folder took the new file and the old one is writable by the rules:
+  // being denied now means another program holds the old one open.
+  if (replace && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
+      !(::GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY) && MayWrite(to))
+    error = ERROR_SHARING_VIOLATION;
+  return Win32Error(error);
 }
 
 std::error_code TFileSystem::SyncDirectory(const std::string&) {
