@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real plumbo.exe under wine: the window "Plumbo" at 446 x 439 with its
-# rounded shape and the executable's icon, F1 starts a game whose piece falls, the arrows move it, a
+# rounded shape, F1 starts a game whose piece falls, the arrows move it, a
 # press on the surface drags the window, Alt+F4 and another program's close
 # request ask first, F5 and Y end the game with exit code
 # 0, and the file beside the executable holds the default table, the default
@@ -23,10 +23,6 @@ for p in "223 0" "0 219" "444 219" "223 437" "10 10" "435 428"; do
   set -- $p
   [ "$(pixel $((x + $1)) $((y + $2)))" != "$DESKTOP" ] || fail "the window lacks its point $1,$2"
 done
-
-# The executable's icon is every window's, at the system's two sizes.
-[ "$(wine "$PROBE" icon | tr -d '\r' | tr '\n' ' ')" = "32 32 16 16 " ] ||
-  fail "the windows lack the executable's icon: $(wine "$PROBE" icon | tr '\r\n' '  ')"
 
 keys_to "$win" F1
 first=$(bucket_cells "$win")

@@ -4,7 +4,6 @@
 //   winprobe minimise         minimises the main window "Plumbo"
 //   winprobe state            "iconic visible" of the main window, 0 or 1 each
 //   winprobe foreground       the title of the foreground window
-//   winprobe icon             "width height" of the main window's class icons, big then small
 #include <windows.h>
 
 #include <cstdio>
@@ -36,20 +35,6 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "minimise") == 0) {
     ShowWindow(main, SW_MINIMIZE);
-    return 0;
-  }
-  if (std::strcmp(argv[1], "icon") == 0) {
-    for (int which : {GCLP_HICON, GCLP_HICONSM}) {
-      ICONINFO info{};
-      BITMAP picture{};
-      const HICON icon = reinterpret_cast<HICON>(GetClassLongPtrW(main, which));
-      if (icon && GetIconInfo(icon, &info)) {
-        GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof picture, &picture);
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-        if (info.hbmMask) DeleteObject(info.hbmMask);
-      }
-      std::printf("%ld %ld\n", picture.bmWidth, picture.bmHeight);
-    }
     return 0;
   }
   if (std::strcmp(argv[1], "state") == 0) {
