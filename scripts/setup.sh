@@ -14,8 +14,8 @@ packages=(
   # picture, and a fresh clone of the repository for the play command
   openbox x11-xkb-utils libxfixes-dev git procps
   # Windows: the cross-compiler, wine to run what it builds, NSIS for the
-  # installer, zip for the portable archive (scripts/windows.sh)
-  g++-mingw-w64-x86-64-posix wine wine64 nsis zip
+  # installer, zip for the portable archive (scripts/windows.sh), unzip to check it
+  g++-mingw-w64-x86-64-posix wine wine64 nsis zip unzip
 )
 
 missing=()

@@ -15,3 +15,7 @@ build=build/windows
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DPLUMBO_TESTS=$tests >/dev/null
 cmake --build "$build"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+echo "windows: $build/plumbo.exe"
+echo "windows: $build/plumbo-$version-win64.zip"
+echo "windows: $build/plumbo-$version-setup.exe"

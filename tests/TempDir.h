@@ -29,10 +29,12 @@ class TTempDir {
 #ifdef _WIN32
     // No mkdtemp: a random name, taken only when the folder is new. The path
     // in UTF-8 (and with its own separators), as the game's code takes paths.
+    // Short: a settings path within a dialog line (38 characters) under wine's
+    // C:\users\<user>\Temp, so the messages' expected text needs no breaks.
     static std::uint64_t seed = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     for (;;) {
       seed = seed * 6364136223846793005u + 1442695040888963407u;
-      const auto dir = std::filesystem::temp_directory_path() / ("plumbo-test-" + std::to_string(seed >> 40));
+      const auto dir = std::filesystem::temp_directory_path() / ("pt" + std::to_string(100000 + (seed >> 33) % 900000));
       if (std::filesystem::create_directory(dir)) {
         const std::u8string utf8 = dir.u8string();
         FPath.assign(utf8.begin(), utf8.end());

@@ -8,8 +8,9 @@ std::string BrokenWord(const std::string& word) {
   std::string lines;
   std::size_t start = 0;
   while (word.size() - start > LineWidth) {
-    std::size_t end = word.rfind('/', start + LineWidth - 1);
-    // A slash at the very start of a line is no place to break.
+    // After a folder's separator: '/', or '\\' on Windows.
+    std::size_t end = word.find_last_of("/\\", start + LineWidth - 1);
+    // A separator at the very start of a line is no place to break.
     end = end == std::string::npos || end <= start ? start + LineWidth : end + 1;
     lines.append(word, start, end - start).append("\r");
     start = end;

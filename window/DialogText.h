@@ -4,7 +4,7 @@
 
 // The dialog breaks lines only at spaces, so a word longer than a line (a
 // path, mostly) would widen it past the window and even the screen. Such a
-// word is broken after a slash where it has one, else at the width, into
+// word is broken after a slash (or backslash) where it has one, else at the width, into
 // pieces of at most 38 characters, which keep the dialog within the main
 // window's 446 pixels. An ampersand is doubled: alone it would mark an
 // accelerator. The text is the game's Western text, lines separated by CR.

@@ -1,10 +1,16 @@
 # The Windows executable's resources: version, icon, manifest. The icon is
-enable_language(RC)
 # drawn by the game's own code (assets/IconArt) at build time: plumbo_ico runs
 # under wine in a wine prefix of the build folder's own.
+enable_language(RC)
 set(PLUMBO_RC ${CMAKE_BINARY_DIR}/plumbo.rc)
 set(PLUMBO_ICO ${CMAKE_BINARY_DIR}/plumbo.ico)
 set(PLUMBO_MANIFEST ${CMAKE_SOURCE_DIR}/packaging/windows/plumbo.manifest)
+# A version of fewer than four numbers is filled up with zeros.
+foreach(part MAJOR MINOR PATCH TWEAK)
+  if(NOT PROJECT_VERSION_${part})
+    set(PROJECT_VERSION_${part} 0)
+  endif()
+endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/plumbo.rc.in ${PLUMBO_RC} @ONLY)
 add_custom_command(OUTPUT ${PLUMBO_ICO}
                    COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-build WINEDEBUG=-all

@@ -15,6 +15,7 @@ wineserver=/usr/lib/wine/wineserver
 
 export WINEPREFIX="$build/wine-test" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
 
 # A display of our own: the first free number from 120 on.
 display=120
