@@ -164,6 +164,30 @@ TEST_F(Win32Backend, ARestoreRequestIsTakenOnlyWhileTheFirstCopyListens) {
   EXPECT_FALSE(guard.TakeRestoreRequest());
 }
 
+TEST_F(Win32Backend, WithoutTheExecutablesIconTheDrawnPictureIsEveryWindows) {
+  // This test program carries no icon resource, as a build without one.
+  TBitmap picture(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) picture.ScanLine(y)[x] = x < 32 ? 0x00FF0000u : 0x000000FFu;
+  std::vector<std::uint8_t> alpha(64 * 64, 255);
+  FBackend->SetIcon(picture, alpha);
+  auto second = FBackend->CreateNativeWindow();
+  second->SetTitle("backend test 2");
+  second->Show();
+  const HWND h = FindWindowW(GameWindowClass, L"backend test 2");
+  ASSERT_NE(h, nullptr);
+  ICONINFO info{};
+  const auto icon = reinterpret_cast<HICON>(SendMessageW(h, WM_GETICON, ICON_BIG, 0));
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(GetIconInfo(icon, &info));
+  BITMAP colour{};
+  GetObjectW(info.hbmColor, sizeof colour, &colour);
+  EXPECT_EQ(colour.bmWidth, 64);
+  EXPECT_EQ(colour.bmHeight, 64);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+}
+
 TEST_F(Win32Backend, AWaitEndsAtItsDeadlineAndNotBefore) {
   const std::int64_t deadline = FBackend->NowMs() + 60;
   TInputEvent e;

@@ -20,6 +20,8 @@ trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -1 "$WORK/display")
 wineboot -i >/dev/null 2>&1
+# "Courier New" is answered by its metric twin where wine has none.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f >/dev/null 2>&1
 wineserver -w
 [ -f "$WINEPREFIX/system.reg" ] || { echo "make_prefix: wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
 echo "make_prefix: $WINEPREFIX"

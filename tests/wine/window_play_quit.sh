@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real plumbo.exe under wine: the window "Plumbo" at 446 x 439 with its
 # rounded shape, F1 starts a game whose piece falls, the arrows move it, a
-# press on the surface drags the window, F5 and Y end the game with exit code
+# press on the surface drags the window, Alt+F4 and another program's close
+# request ask first, F5 and Y end the game with exit code
 # 0, and the file beside the executable holds the default table, the default
 # keys and where the window was.
 source "$(dirname "$0")/lib.sh" "$1" "$2" window_play_quit
@@ -42,6 +43,16 @@ xdotool mouseup 1
 sleep 0.5
 read -r nx ny < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
 [ "$nx $ny" = "$((x + 50)) $((y + 40))" ] || fail "dragged by 50,40 the window went from $x,$y to $nx,$ny"
+
+# The system's close requests ask first, as F5 does: Alt+F4, and another
+# program's close (taskkill without /f sends the windows WM_CLOSE).
+keys_to "$win" alt+F4
+keys_to "$(wait_window confirm)" n
+wait_gone confirm
+wine taskkill /im plumbo.exe >/dev/null 2>&1 || true
+keys_to "$(wait_window confirm)" n
+wait_gone confirm
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended on a close request answered No"
 
 quit_game "$win"
 cfg=$GAME/plumbo.cfg

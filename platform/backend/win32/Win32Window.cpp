@@ -87,6 +87,10 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 }  // namespace
 
+namespace {
+HICON ClassIcon = nullptr, ClassSmallIcon = nullptr;  // the executable's, null without one
+}  // namespace
+
 void TWin32Window::RegisterWindowClass() {
   static bool registered = false;
   if (registered) return;
@@ -96,10 +100,11 @@ void TWin32Window::RegisterWindowClass() {
   c.lpfnWndProc = Procedure;
   c.hInstance = instance;
   // The executable's icon on every window, at the sizes the system asks for.
-  c.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconId), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                          GetSystemMetrics(SM_CYICON), LR_SHARED));
-  c.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconId), IMAGE_ICON,
-                                            GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  c.hIcon = ClassIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconId), IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+  c.hIconSm = ClassSmallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IconId), IMAGE_ICON,
+                                                             GetSystemMetrics(SM_CXSMICON),
+                                                             GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   c.lpszClassName = GameWindowClass;
   if (!RegisterClassExW(&c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
@@ -127,9 +132,12 @@ void TWin32Window::Create() {
   CreateWindowExW(0, GameWindowClass, FTitle.c_str(), WindowStyle, x, y, w, h, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
   if (!FWindow) throw Exception("Cannot create a window: " + SystemMessage(GetLastError()));
-  if (FEvents.Icon) SendMessageW(Handle(FWindow), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FEvents.Icon));
-  if (FEvents.SmallIcon)
-    SendMessageW(Handle(FWindow), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FEvents.SmallIcon));
+  // Each window says which icon is its own (task bar, Alt+Tab, other
+  // programs asking): the executable's, or a picture drawn for a build without it.
+  const HICON big = FEvents.Icon ? static_cast<HICON>(FEvents.Icon) : ClassIcon;
+  const HICON smallIcon = FEvents.SmallIcon ? static_cast<HICON>(FEvents.SmallIcon) : ClassSmallIcon;
+  if (big) SendMessageW(Handle(FWindow), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  if (smallIcon) SendMessageW(Handle(FWindow), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 }
 
 void TWin32Window::SetTitle(const std::string& title) {
