@@ -10,6 +10,9 @@ packages=(
   xvfb xdotool imagemagick x11-utils python3
   strace util-linux
   dpkg-dev lintian desktop-file-utils appstream man-db fontconfig
+  # the package: zlib for its compressed icons, rsvg-convert to check the
+  # scalable one
+  zlib1g-dev librsvg2-bin
   # the real-window tests: a window manager, keyboard layouts, the pointer's
   # picture, and a fresh clone of the repository for the play command
   openbox x11-xkb-utils libxfixes-dev git procps
