@@ -45,9 +45,17 @@ metainfo)
   files=("$ROOT"/usr/share/metainfo/*.metainfo.xml)
   [ ${#files[@]} -eq 1 ] && [ -f "${files[0]}" ] || fail "not exactly one metainfo file"
   meta=${files[0]}
-  appstreamcli validate --no-net "$meta" || fail "appstreamcli validate failed"
-  # The metainfo together with the desktop entry and icons beside it.
-  appstreamcli validate-tree --no-net "$ROOT" || fail "appstreamcli validate-tree failed"
+  # Every level down to the pedantic one, alone and with the desktop entry
+  # and icons beside it. Only two notes about the component id may remain:
+  # the id is kept as it is (stores and players' systems know the program by
+  # it), with its reserved top-level domain and its capital letter.
+  for how in "validate --no-net --pedantic $meta" "validate-tree --no-net --pedantic $ROOT"; do
+    out=$(appstreamcli $how 2>&1) || fail "appstreamcli $how: $out"
+    tags=$(echo "$out" | grep -oE '^ *[EWIP]: [^ ]+ +[a-z0-9-]+' | awk '{ print $3 }' |
+      grep -v -x -e cid-maybe-not-rdns -e cid-contains-uppercase-letter || true)
+    [ -z "$tags" ] || fail "appstreamcli $how: $out"
+    echo "$out" | grep -q '^✔ Validation was successful' || fail "appstreamcli $how: $out"
+  done
   id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$meta")
   [ "$(basename "$meta")" = "$id.metainfo.xml" ] || fail "file name does not match the id $id"
   launch=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$meta")

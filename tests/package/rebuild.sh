@@ -1,7 +1,7 @@
 # The package built again, as Debian's reviewers would build it:
 #  - from a fresh clone of the same commit, in another folder, later and under
-#    umask 077: the same bytes as the package built first (or, where the tree
-#    has changes not yet committed, as a second clone's), with the modes a
+#    umask 077: the same bytes as the package built first (or, where that one
+#    holds changes not yet committed, as a second clone's), with the modes a
 #    player can read;
 #  - after a new commit in that clone: the build's own re-configure takes the
 #    new version, and DEB_BUILD_OPTIONS=noopt,nostrip give -O0 and symbols
@@ -44,9 +44,11 @@ head=$(git -C "$SRC" rev-parse HEAD)
 say "building a clone of $(git -C "$SRC" rev-parse --short HEAD) in $WORK/a under umask 077"
 deb_a=$( umask 077 && build_in "$WORK/a" )
 reference=$DEB
-if [ -n "$(git -C "$SRC" status --porcelain --untracked-files=no)" ]; then
-  # The first package holds changes not yet committed: compare two clones.
-  say "the tree has uncommitted changes: building a second clone in $WORK/b to compare with"
+if [ -n "$(git -C "$SRC" status --porcelain --untracked-files=no)" ] ||
+   [ "$(dpkg-deb -f "$DEB" Version)" != "$(dpkg-deb -f "$deb_a" Version)" ]; then
+  # The first package holds changes not yet committed, or is of another
+  # commit: compare two clones instead.
+  say "$(basename "$DEB") is not of the commit alone: building a second clone in $WORK/b to compare with"
   git clone -q "$SRC" "$WORK/b"
   reference=$(build_in "$WORK/b")
 fi
