@@ -34,7 +34,7 @@ build_in() {
 }
 # The optimisation flags of the game's compile commands, the last of each.
 last_opt() {
-  ninja -C "$1/build/package" -t commands plumbo | grep -- ' -c ' |
+  ninja -C "$1/build/package" -t commands plumbo | grep -E -- ' -c [^ ]+\.cpp' |
     awk '{ o = "none"; for (i = 1; i <= NF; i++) if ($i ~ /^-O/) o = $i; print o }' | sort -u
 }
 
