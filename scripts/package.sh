@@ -25,7 +25,7 @@ CXXFLAGS=$(dpkg-buildflags --get CXXFLAGS)
 CPPFLAGS=$(dpkg-buildflags --get CPPFLAGS)
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 strip=ON
-case " $(echo "${DEB_BUILD_OPTIONS:-}" | tr ',' ' ') " in *" nostrip "*) strip=OFF ;; esac
+case " ${DEB_BUILD_OPTIONS:-} " in *" nostrip "*) strip=OFF ;; esac
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
   -DPLUMBO_SYSTEM_INSTALL=ON -DCMAKE_INSTALL_PREFIX=/usr \
   -DPLUMBO_TESTS=OFF -DPLUMBO_BENCH=OFF -DPLUMBO_PACKAGE_STRIP=$strip \

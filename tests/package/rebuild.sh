@@ -4,7 +4,7 @@
 #    holds changes not yet committed, as a second clone's), with the modes a
 #    player can read;
 #  - after a new commit in that clone: the build's own re-configure takes the
-#    new version, and DEB_BUILD_OPTIONS=noopt,nostrip give -O0 and symbols
+#    new version, and DEB_BUILD_OPTIONS="noopt nostrip" give -O0 and symbols
 #    where the first build had Debian's -O2 (never Release's -O3) and none;
 #  - that later package is a higher version, and as root (where no plumbo is
 #    installed) `apt-get install ./new.deb` upgrades the first one in place.
@@ -72,8 +72,8 @@ grep -q "^plumbo (1\.1\.0[~+]git$count\." "$WORK/a/build/package/packaging/chang
   fail "after the commit the changelog says: $(head -1 "$WORK/a/build/package/packaging/changelog")"
 grep -aq "1\.1\.0\.$count" "$WORK/a/build/package/window/plumbo" || fail "the game does not carry the version 1.1.0.$count"
 
-say "the later package, with DEB_BUILD_OPTIONS=noopt,nostrip"
-deb_new=$(DEB_BUILD_OPTIONS=noopt,nostrip build_in "$WORK/a")
+say "the later package, with DEB_BUILD_OPTIONS=\"noopt nostrip\""
+deb_new=$(DEB_BUILD_OPTIONS="noopt nostrip" build_in "$WORK/a")
 [ "$(last_opt "$WORK/a")" = -O0 ] || fail "noopt builds with $(last_opt "$WORK/a"), not -O0"
 mkdir "$WORK/new" && dpkg-deb -x "$deb_new" "$WORK/new"
 readelf -S "$WORK/new/usr/games/plumbo" | grep -q '\.symtab' || fail "nostrip lost the symbols"
