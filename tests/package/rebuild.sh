@@ -43,6 +43,9 @@ head=$(git -C "$SRC" rev-parse HEAD)
 [ "$(git -C "$WORK/a" rev-parse HEAD)" = "$head" ] || fail "the clone is not at $head"
 say "building a clone of $(git -C "$SRC" rev-parse --short HEAD) in $WORK/a under umask 077"
 deb_a=$( umask 077 && build_in "$WORK/a" )
+# Kept aside: the next build in that clone replaces its package.
+cp "$deb_a" "$WORK/first.deb"
+deb_a=$WORK/first.deb
 reference=$DEB
 if [ -n "$(git -C "$SRC" status --porcelain --untracked-files=no)" ] ||
    [ "$(dpkg-deb -f "$DEB" Version)" != "$(dpkg-deb -f "$deb_a" Version)" ]; then
