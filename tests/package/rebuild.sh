@@ -96,7 +96,7 @@ case $(status) in
 esac
 installed_by_us=1
 dpkg -i "$deb_a" >"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log" >&2; fail "dpkg -i of the first package failed"; }
-DEBIAN_FRONTEND=noninteractive apt-get install -y --no-download "$deb_new" >"$WORK/apt.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb_new" >"$WORK/apt.log" 2>&1 ||
   { cat "$WORK/apt.log" >&2; fail "apt-get install of the later package failed"; }
 got=$(dpkg-query -W -f='${Version}' plumbo)
 [ "$got" = "$new_version" ] || fail "after apt-get install the installed version is $got: $(cat "$WORK/apt.log")"
