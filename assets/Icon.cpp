@@ -1,8 +1,10 @@
 // Draws the game's icon in every size a desktop looks for, as PNG files laid
-// out as in an icon theme: DIR/16x16/apps/plumbo.png and so on.
+// out as in an icon theme: DIR/16x16/apps/plumbo.png and so on, and as a
+// scalable picture, DIR/scalable/apps/plumbo.svg.
 //   plumbo_icon DIR
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "assets/IconArt.h"
@@ -24,6 +26,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "plumbo_icon: cannot write %s\n", file.c_str());
       return 1;
     }
+  }
+  const std::filesystem::path dir = std::filesystem::path(argv[1]) / "scalable" / "apps";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string file = (dir / "plumbo.svg").string();
+  std::ofstream svg(file, std::ios::binary);
+  svg << IconSvg();
+  svg.close();
+  if (ec || !svg) {
+    std::fprintf(stderr, "plumbo_icon: cannot write %s\n", file.c_str());
+    return 1;
   }
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "assets/IconArt.h"
 
+#include <cstdio>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include "assets/Tiles.h"
 #include "engine/Blocks.h"
@@ -71,4 +74,50 @@ TIcon DrawIcon(int size) {
       icon.Alpha[std::size_t(y) * std::size_t(size) + std::size_t(x)] = std::uint8_t(mean(sum[3]));
     }
   return icon;
+}
+
+std::string IconSvg() {
+  const TIcon icon = DrawMaster();
+  auto opaque = [&](int x, int y) { return icon.Alpha[std::size_t(y * Master + x)] != 0; };
+  // Runs of one colour along each row; a run the row below repeats exactly
+  // grows downwards instead of starting a rectangle of its own.
+  struct TRect {
+    int x, y, w, h;
+    std::uint32_t colour;
+  };
+  std::vector<TRect> rects;
+  std::map<std::tuple<int, int, std::uint32_t>, std::size_t> open;  // (x, width, colour) ending on the row above
+  for (int y = 0; y < Master; ++y) {
+    std::map<std::tuple<int, int, std::uint32_t>, std::size_t> next;
+    for (int x = 0; x < Master;) {
+      if (!opaque(x, y)) {
+        ++x;
+        continue;
+      }
+      const std::uint32_t c = icon.Picture.Pixel(x, y);
+      int end = x + 1;
+      while (end < Master && opaque(end, y) && icon.Picture.Pixel(end, y) == c) ++end;
+      const auto key = std::make_tuple(x, end - x, c);
+      const auto above = open.find(key);
+      if (above != open.end()) {
+        ++rects[above->second].h;
+        next[key] = above->second;
+      } else {
+        next[key] = rects.size();
+        rects.push_back({x, y, end - x, 1, c});
+      }
+      x = end;
+    }
+    open = std::move(next);
+  }
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\""
+      " shape-rendering=\"crispEdges\">\n";
+  char line[96];
+  for (const TRect& r : rects) {
+    std::snprintf(line, sizeof line, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%06x\"/>\n", r.x, r.y,
+                  r.w, r.h, unsigned(r.colour & 0xFFFFFF));
+    svg += line;
+  }
+  return svg + "</svg>\n";
 }

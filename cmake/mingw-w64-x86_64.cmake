@@ -31,3 +31,7 @@ endif()
 if(PLUMBO_WINE64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PLUMBO_WINE64})
 endif()
+
+# zlib (for the PNG pictures of the icon tools and the tests) from Debian's
+# libz-mingw-w64-dev, linked in, not as zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)

@@ -10,12 +10,15 @@ packages=(
   xvfb xdotool imagemagick x11-utils python3
   strace util-linux
   dpkg-dev lintian desktop-file-utils appstream man-db fontconfig
+  # the package: zlib for its compressed icons, rsvg-convert to check the
+  # scalable one
+  zlib1g-dev librsvg2-bin
   # the real-window tests: a window manager, keyboard layouts, the pointer's
   # picture, and a fresh clone of the repository for the play command
   openbox x11-xkb-utils libxfixes-dev libxtst-dev git procps
   # Windows: the cross-compiler, wine to run what it builds, NSIS for the
   # installer, zip for the portable archive (scripts/windows.sh), unzip to check it
-  g++-mingw-w64-x86-64-posix wine wine64 nsis zip unzip
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis zip unzip
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "BuildVersion.h"
 #include "Harness.h"
 #include "dialogs/BaseForm.h"
 
@@ -146,7 +147,10 @@ TEST(BaseFormUtilities, IMaxAndVersion) {
   EXPECT_EQ(IMax(5, 5), 5);
   EXPECT_EQ(IMax(-3, 2), 2);
   EXPECT_EQ(IMax(7, -1), 7);
-  EXPECT_EQ(GetExeVersion(), "1.0.1.903");
+  // The version comes from the build: the base version and the commit count.
+  const std::string expected = build_version::Expected();
+  ASSERT_GE(expected.size(), 7u) << "git gave no count";
+  EXPECT_EQ(GetExeVersion(), expected);
 }
 
 TEST_F(BaseFormTest, LabelDragsTheWindowAndAButtonPanelDoesNot) {

@@ -1,6 +1,7 @@
 #include <map>
 #include <optional>
 
+#include "BuildVersion.h"
 #include "GameHarness.h"
 #include "PlumboProbe.h"
 #include "SavedSettings.h"
@@ -411,7 +412,7 @@ TEST_F(GameTest, AboutShowsTheVersionAndResumes) {
   const int row = Engine().Row();
   h.Key(VK_F4);
   ASSERT_EQ(DialogCaption(), "about");
-  EXPECT_NE(DialogText().find("\rVersion 1.0.1.903\r\r"), std::string::npos);
+  EXPECT_NE(DialogText().find("\rVersion " + build_version::Expected() + "\r\r"), std::string::npos) << DialogText();
   EXPECT_EQ(DialogText().rfind("Plumbo", 0), 0u);
   h.Advance(2000);  // halted while it is open
   EXPECT_EQ(Engine().Row(), row);

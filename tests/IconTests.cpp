@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "assets/IconArt.h"
@@ -136,6 +137,38 @@ TEST(Icon, UnevenSizesMixOnlyThePixelsTheyCover) {
           ASSERT_TRUE(v >= lo && v <= hi) << size << ": " << x << "," << y << " " << v << " not in " << lo << ".." << hi;
         }
   }
+}
+
+// The scalable icon, painted back rectangle by rectangle onto a 64 x 64 grid,
+// is the 64-pixel picture: every opaque pixel once in its colour, nothing where
+// the picture is transparent.
+TEST(Icon, TheScalablePictureIsThe64PixelOne) {
+  const std::string svg = IconSvg();
+  ASSERT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u) << svg.substr(0, 80);
+  EXPECT_NE(svg.find("viewBox=\"0 0 64 64\""), std::string::npos);
+  ASSERT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  std::vector<int> painted(64 * 64, 0);
+  std::vector<std::uint32_t> colour(64 * 64, 0);
+  const std::regex rect(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)" fill="#([0-9a-f]{6})"/>)re");
+  int rects = 0;
+  for (std::sregex_iterator m(svg.begin(), svg.end(), rect), end; m != end; ++m, ++rects) {
+    const int x0 = std::stoi((*m)[1]), y0 = std::stoi((*m)[2]), w = std::stoi((*m)[3]), h = std::stoi((*m)[4]);
+    ASSERT_TRUE(x0 >= 0 && y0 >= 0 && w > 0 && h > 0 && x0 + w <= 64 && y0 + h <= 64) << m->str();
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) {
+        ++painted[std::size_t(y * 64 + x)];
+        colour[std::size_t(y * 64 + x)] = std::uint32_t(std::stoul((*m)[5], nullptr, 16));
+      }
+  }
+  // Every line but the first and the last is a rectangle.
+  EXPECT_EQ(rects, std::count(svg.begin(), svg.end(), '\n') - 2);
+  const TIcon master = DrawIcon(64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const std::size_t i = std::size_t(y * 64 + x);
+      ASSERT_EQ(painted[i], Filled(64, x, y) ? 1 : 0) << x << "," << y;
+      if (painted[i]) ASSERT_EQ(colour[i], master.Picture.Pixel(x, y) & 0xFFFFFF) << x << "," << y;
+    }
 }
 
 TEST(Icon, SizesThatSplitACellAreRefused) {

@@ -1,5 +1,6 @@
-// The PNG writer, read back by a small reader of our own (stored deflate blocks only).
+// The PNG writer, read back by a small reader of our own, with zlib to inflate.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "TempDir.h"
 #include "platform/gfx/Png.h"
@@ -17,6 +18,7 @@ struct TPngRead {
   int colourType = -1;
   Bytes rows;  // filter byte, then the samples, per row
   std::vector<std::string> chunks;
+  std::size_t idatSize = 0;
 };
 
 TPngRead ReadPng(const Bytes& file) {
@@ -39,16 +41,15 @@ TPngRead ReadPng(const Bytes& file) {
     }
     at = data + n + 4;
   }
-  // zlib header, then stored blocks: final flag, LEN, NLEN, bytes.
-  std::size_t at = 2;
-  for (bool last = false; !last && at + 5 <= z.size();) {
-    last = z[at] & 1;
-    EXPECT_EQ(z[at] & 6, 0) << "not a stored block";
-    const std::size_t len = z[at + 1] | z[at + 2] << 8;
-    EXPECT_EQ(len ^ 0xFFFF, std::size_t(z[at + 3] | z[at + 4] << 8));
-    png.rows.insert(png.rows.end(), z.begin() + std::ptrdiff_t(at + 5), z.begin() + std::ptrdiff_t(at + 5 + len));
-    at += 5 + len;
-  }
+  // The rows are what the zlib stream inflates to, to the last byte: a filter
+  // byte and 3 or 4 bytes a pixel for each row, and not a byte more.
+  const std::size_t expected = png.height * (1 + (png.colourType == 6 ? 4 : 3) * std::size_t(png.width));
+  uLongf size = uLongf(expected + 1);
+  png.rows.resize(size);
+  EXPECT_EQ(uncompress(png.rows.data(), &size, z.data(), uLong(z.size())), Z_OK);
+  EXPECT_EQ(size, expected);
+  png.rows.resize(size);
+  png.idatSize = z.size();
   return png;
 }
 
@@ -82,6 +83,26 @@ TEST(Png, WithoutAlphaHoldsRgb) {
   const TPngRead png = ReadPng(ReadAll(dir / "a.png"));
   EXPECT_EQ(png.colourType, 2);
   EXPECT_EQ(png.rows, (Bytes{0, 1, 2, 3, 10, 11, 12}));
+}
+
+// An icon's worth of flat colour and hard edges, the kind of picture the
+// writer is for, is stored compressed: raw it is 256 rows of 1 + 4 x 256 bytes.
+TEST(Png, FlatPicturesAreCompressed) {
+  TBitmap b(256, 256);
+  Bytes alpha(256 * 256, 0);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const bool inside = x >= 64 && x < 192 && y >= 32 && y < 224;
+      b.ScanLine(y)[x] = inside ? 0x3366CC : 0;
+      alpha[std::size_t(y * 256 + x)] = inside ? 255 : 0;
+    }
+  TTempDir dir;
+  ASSERT_TRUE(SavePng(b, alpha, dir / "a.png"));
+  const Bytes file = ReadAll(dir / "a.png");
+  const TPngRead png = ReadPng(file);
+  ASSERT_EQ(png.rows.size(), 256u * (1 + 4 * 256));
+  EXPECT_EQ(png.rows[std::size_t(100 * 1025 + 1 + 4 * 64)], 0x33);  // the first inside pixel's red
+  EXPECT_LT(file.size(), 262400u / 100) << "IDAT of " << png.idatSize << " bytes";
 }
 
 TEST(Png, AlphaOfTheWrongLengthIsRefusedAndWritesNothing) {

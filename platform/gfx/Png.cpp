@@ -5,6 +5,8 @@
 #include <fstream>
 #include <vector>
 
+#include <zlib.h>
+
 namespace {
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0) {
@@ -50,26 +52,12 @@ bool Save(const TBitmap& bitmap, const std::vector<std::uint8_t>* alpha, const s
       if (alpha) raw.push_back((*alpha)[std::size_t(y) * std::size_t(w) + std::size_t(x)]);
     }
   }
-  // zlib stream of stored (uncompressed) deflate blocks.
-  std::vector<std::uint8_t> z = {0x78, 0x01};
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : raw) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  for (std::size_t pos = 0; pos < raw.size() || pos == 0;) {
-    const std::size_t n = std::min<std::size_t>(raw.size() - pos, 65535);
-    const bool last = pos + n >= raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(std::uint8_t(n));
-    z.push_back(std::uint8_t(n >> 8));
-    z.push_back(std::uint8_t(~n));
-    z.push_back(std::uint8_t(~n >> 8));
-    z.insert(z.end(), raw.begin() + std::ptrdiff_t(pos), raw.begin() + std::ptrdiff_t(pos + n));
-    pos += n;
-    if (last) break;
-  }
-  PutBE32(z, (b << 16) | a);
+  // The best compression zlib has: the icons are few and small, and go into
+  // every package.
+  uLongf zsize = compressBound(uLong(raw.size()));
+  std::vector<std::uint8_t> z(zsize);
+  if (compress2(z.data(), &zsize, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK) return false;
+  z.resize(zsize);
 
   std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   std::vector<std::uint8_t> ihdr;

@@ -1,5 +1,5 @@
 #pragma once
-// Saves a picture as an uncompressed PNG file, for looking at what was drawn
+// Saves a picture as a PNG file (compressed with zlib), for looking at what was drawn
 // and for the desktop's icons.
 #include <cstdint>
 #include <string>

@@ -68,9 +68,12 @@ owner_mode() { stat -c '%u %a' "$1"; }
 echo "package_install: dpkg -i $(basename "$DEB")"
 dpkg -i "$DEB" >"$WORK/dpkg-i.log" 2>&1 || { cat "$WORK/dpkg-i.log" >&2; fail "dpkg -i failed"; }
 dpkg-query -L plumbo >"$LISTED"
-EXEC=$(desktop_exec /usr/share/applications/plumbo.desktop)
-[ "$EXEC" = /usr/games/plumbo ] || fail "the menu entry starts \"$EXEC\""
-[ -x "$EXEC" ] || fail "$EXEC is not installed"
+# The menu entry names the game by its bare name, found on the players' PATH.
+EXEC=$(desktop_exec /usr/share/applications/invalid.plumbo.Plumbo.desktop)
+[ "$EXEC" = plumbo ] || fail "the menu entry starts \"$EXEC\""
+found=$(PATH=/usr/local/bin:/usr/bin:/bin:/usr/games command -v "$EXEC") || fail "$EXEC is not on the PATH"
+[ "$found" = /usr/games/plumbo ] || fail "the menu entry's $EXEC is $found"
+EXEC=$found
 [ "$(stat -c '%U %a' "$EXEC")" = "root 755" ] || fail "$EXEC is $(stat -c '%U %a' "$EXEC")"
 
 echo "package_install: a fresh home: the settings go to ~/.local/share/plumbo/plumbo.cfg"

@@ -13,7 +13,7 @@ export DESTDIR=$WORK/dest
 ROOT=$DESTDIR$PREFIX
 cmake --install "$BUILD" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log" >&2; fail "cmake --install failed"; }
 
-entry=$ROOT/share/applications/plumbo.desktop
+entry=$ROOT/share/applications/invalid.plumbo.Plumbo.desktop
 [ -f "$entry" ] || fail "no menu entry at $entry"
 out=$(desktop-file-validate "$entry" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"
 EXEC=$(desktop_exec "$entry")
@@ -22,6 +22,7 @@ EXEC=$(desktop_exec "$entry")
 for size in 16 24 32 48 64 128 256; do
   [ -f "$ROOT/share/icons/hicolor/${size}x${size}/apps/plumbo.png" ] || fail "no ${size}x${size} icon"
 done
+[ -f "$ROOT/share/icons/hicolor/scalable/apps/plumbo.svg" ] || fail "no scalable icon"
 for f in share/man/man6/plumbo.6.gz share/doc/plumbo/copyright share/doc/plumbo/changelog.gz; do
   [ -f "$ROOT/$f" ] || fail "no $f"
 done
