@@ -208,8 +208,9 @@ std::string TSettingsFile::Destination() {
 std::string TSettingsFile::WhyNotReplaced(const std::string& file, const TFileInfo& old) {
   const bool exists = old.Kind != TFileKind::fkNone;
   if (!exists && old.Error != std::errc::no_such_file_or_directory) return old.Error.message();
-  // Behind a link the folder may be missing: no save can go there.
-  if (!exists && FFiles.Info(FolderOf(file), true).Kind == TFileKind::fkNone)
+  // A link may lead into a folder that is gone (a drive not there, a folder
+  // renamed): no save can go there.
+  if (!exists && file != FPath && FFiles.Info(FolderOf(file), true).Kind == TFileKind::fkNone)
     return "the folder " + FolderOf(file) + " does not exist";
   if (old.Kind == TFileKind::fkDirectory) return std::make_error_code(std::errc::is_a_directory).message();
   // A link that cannot be followed is replaced itself, once kept aside; in a
@@ -358,7 +359,8 @@ std::string TSettingsFile::UnsavedReport() {
   std::string file, broken;
   if (Resolve(file, broken) || !broken.empty()) return "";
   const TFileInfo info = FFiles.Info(file, false);
-  if (info.Kind != TFileKind::fkNone || FFiles.Info(FolderOf(file), true).Kind != TFileKind::fkNone) return "";
+  if (file == FPath || info.Kind != TFileKind::fkNone || FFiles.Info(FolderOf(file), true).Kind != TFileKind::fkNone)
+    return "";
   const std::string why = WhyNotReplaced(file, info);
   if (why.empty()) return "";
   return FileNameToCp1252("Cannot create file " + FPath + "\rScores will not be saved: " + why + ".");

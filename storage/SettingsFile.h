@@ -84,9 +84,8 @@ class TSettingsFile {
   // file could not be read (unless the message names it), and the name it will
   // be kept under at the next save, or why that save will not replace it.
   std::string UnreadableReport(const std::string& message);
-  // For a start that read no file because the path (through a link) leads
-  // into a folder that does not exist: the message that no save can go
-  // there. "" otherwise.
+  // For a start that read no file because the path is a link into a folder
+  // that does not exist: the message that no save can go there. "" otherwise.
   std::string UnsavedReport();
 
  private:
