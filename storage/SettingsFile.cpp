@@ -100,6 +100,12 @@ template <class E>
   throw E(FileNameToCp1252(utf8), utf8);
 }
 
+// The folder of a file, "." for a bare name.
+std::string FolderOf(const std::string& file) {
+  const std::string dir = ExtractFileDir(file);
+  return dir.empty() ? "." : dir;
+}
+
 // Links are followed only so far; a longer chain is a loop.
 constexpr int MaxLinks = 40;
 // How many names are tried for a kept file or a new one before giving up.
@@ -111,10 +117,12 @@ void TSettingsFile::Load(TSettingsTarget& target) {
   const std::uint16_t rotateCW = target.Keys.RotateCW;  // never stored, so never reset
   target.Keys = TKeyBindings{};
   target.Keys.RotateCW = rotateCW;
+  std::string file, broken;
+  const bool linkBroken = !Resolve(file, broken) && !broken.empty();
   const TFileInfo info = FFiles.Info(FPath, true);
   const bool none = info.Kind == TFileKind::fkNone &&
                     (info.Error == std::errc::no_such_file_or_directory || info.Error == std::errc::not_a_directory);
-  if (none || info.Kind == TFileKind::fkDirectory) {
+  if (!linkBroken && (none || info.Kind == TFileKind::fkDirectory)) {
     target.HighScore.SetDefaults();
     return;
   }
@@ -128,7 +136,9 @@ void TSettingsFile::Load(TSettingsTarget& target) {
   try {
     // A pipe, a socket or a device is never opened: it could keep the game
     // waiting, or never end.
-    if (info.Kind != TFileKind::fkFile) Fail<EFOpenError>("Cannot open file " + FPath);
+    // Nor is a link followed that the game may not follow (another user's in a
+    // shared folder) or that leads nowhere (a loop).
+    if (linkBroken || info.Kind != TFileKind::fkFile) Fail<EFOpenError>("Cannot open file " + FPath);
     const std::unique_ptr<TStream> file = FFiles.OpenRead(FPath);
     ReadSettings(*file, target);
   } catch (const Exception&) {
@@ -156,33 +166,66 @@ void TSettingsFile::WriteFailed(const std::error_code& reason) const {
                     (reason ? reason.message() : std::string("the disk took less than it was given")) + ".");
 }
 
-// The file a save replaces: the settings path, or the file its links lead to.
-std::string TSettingsFile::Destination() {
-  std::string file = FPath;
+// Follows the settings path's links as far as this game may. The file at the
+// end, or the settings path itself when the links cannot be followed: a loop,
+// or another user's link in a shared folder; `broken` then says which, and the
+// link is taken for a file that cannot be opened. An error only when a link
+// cannot be read at all.
+std::error_code TSettingsFile::Resolve(std::string& file, std::string& broken) {
+  file = FPath;
+  broken.clear();
+  const std::uint32_t user = FFiles.User();
   for (int hop = 0; hop < MaxLinks; ++hop) {
     std::string to;
     const std::error_code e = FFiles.ReadLink(file, to);
-    if (e == std::errc::invalid_argument || e == std::errc::no_such_file_or_directory) return file;
-    if (e) Refuse(e);
-    if (to.empty()) Refuse(file + " is an empty link");
-    file = to.front() == '/' ? to : JoinPath(ExtractFileDir(file), to);
+    if (e == std::errc::invalid_argument || e == std::errc::no_such_file_or_directory) return {};
+    if (e) return e;
+    if (to.empty()) {
+      broken = "an empty link";
+      break;
+    }
+    if (!MayFollowLink(FFiles.Info(file, false), FFiles.Info(FolderOf(file), true), user)) {
+      broken = hop == 0 ? "another user's link in a shared folder"
+                        : "a link to " + file + ", another user's link in a shared folder";
+      break;
+    }
+    file = to.front() == '/' ? to : JoinPath(FolderOf(file), to);
   }
-  Refuse(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+  if (broken.empty()) broken = "a loop of symbolic links";
+  file = FPath;
+  return {};
+}
+
+// The file a save replaces: the settings path, or the file its links lead to.
+std::string TSettingsFile::Destination() {
+  std::string file, broken;
+  if (const std::error_code e = Resolve(file, broken)) Refuse(e);
+  FBrokenLink = !broken.empty();
+  return file;
 }
 
 // Why a save may not replace `file` (as Info gave it), "" when it may.
 std::string TSettingsFile::WhyNotReplaced(const std::string& file, const TFileInfo& old) {
   const bool exists = old.Kind != TFileKind::fkNone;
   if (!exists && old.Error != std::errc::no_such_file_or_directory) return old.Error.message();
+  // A link may lead into a folder that is gone (a drive not there, a folder
+  // renamed): no save can go there.
+  if (!exists && file != FPath && FFiles.Info(FolderOf(file), true).Kind == TFileKind::fkNone)
+    return "the folder " + FolderOf(file) + " does not exist";
   if (old.Kind == TFileKind::fkDirectory) return std::make_error_code(std::errc::is_a_directory).message();
+  // A link that cannot be followed is replaced itself, once kept aside; in a
+  // shared folder only its owner, the folder's or root can move it.
+  if (old.Kind == TFileKind::fkLink && !MayMoveFrom(FFiles.Info(FolderOf(file), true), old.Owner, FFiles.User()))
+    return "only its owner can move it from " + FolderOf(file);
   // Through a link only a regular file is replaced: never a device or a pipe elsewhere.
   if (file != FPath && exists && old.Kind != TFileKind::fkFile)
     return "the link leads to " + file + ", which is not a regular file";
   // Read-only: the owner's write bit is the read-only attribute, and it holds
-  // for root too; beyond it, the system's own rules for this user.
+  // for root too; beyond it, the system's own rules for this user (a read-only
+  // file system among them).
   if (old.Kind == TFileKind::fkFile && !(old.Mode & 0200)) return "the file is read-only";
-  if (old.Kind == TFileKind::fkFile && !FFiles.MayWrite(file))
-    return std::make_error_code(std::errc::permission_denied).message();
+  if (old.Kind == TFileKind::fkFile)
+    if (const std::error_code e = FFiles.MayWrite(file)) return e.message();
   return "";
 }
 
@@ -252,7 +295,7 @@ void TSettingsFile::Save(const TSettingsSource& source) {
   const TFileInfo old = FFiles.Info(file, false);
   const bool exists = old.Kind != TFileKind::fkNone;
   if (const std::string why = WhyNotReplaced(file, old); !why.empty()) Refuse(why);
-  if (FUnreadable && exists) KeepAside(file);
+  if ((FUnreadable || FBrokenLink) && exists) KeepAside(file);
 
   std::string temp;
   const std::unique_ptr<TFile> out = CreateTemporary(file, temp);
@@ -284,19 +327,20 @@ void TSettingsFile::Save(const TSettingsSource& source) {
 
 std::string TSettingsFile::UnreadableReport(const std::string& message) {
   const std::string shown = Shown();
-  std::string file = FPath;
-  std::string why;
-  try {
-    file = Destination();
+  std::string file, broken, why;
+  if (const std::error_code e = Resolve(file, broken))
+    why = e.message();
+  else
     why = WhyNotReplaced(file, FFiles.Info(file, false));
-  } catch (const EFCreateError&) {
-    why = "it cannot be replaced";
-  }
-  // The message may name the file already; otherwise the report does.
+  // The message may name the file already; otherwise the report does. A link
+  // that is not followed says what it is.
   const bool named = message.find(shown) != std::string::npos;
-  if (!why.empty())
-    return message + "\r" + (named ? "It" : shown + " cannot be read and") + " will not be replaced: " +
-           FileNameToCp1252(why) + ".";
+  std::string lead = named ? "It" : shown;
+  if (!broken.empty())
+    lead += " is " + FileNameToCp1252(broken) + (why.empty() ? ": it" : ", and it");
+  else if (!named)
+    lead += why.empty() ? " cannot be read: it" : " cannot be read and";
+  if (!why.empty()) return message + "\r" + lead + " will not be replaced: " + FileNameToCp1252(why) + ".";
   // The name the next save keeps it under, as far as can be seen now.
   std::string name;
   const TFileInfo self = FFiles.Info(file, false);
@@ -308,6 +352,16 @@ std::string TSettingsFile::UnreadableReport(const std::string& message) {
   if (name.empty()) name = AsideName(file, 0);
   // Beside the settings path it is named alone; behind a link, in full.
   const std::string kept = ExtractFileDir(name) == ExtractFileDir(FPath) ? ExtractFileName(name) : name;
-  return message + "\r" + (named ? "It" : shown + " cannot be read: it") + " will be kept as " +
-         FileNameToCp1252(kept) + " at the next save.";
+  return message + "\r" + lead + " will be kept as " + FileNameToCp1252(kept) + " at the next save.";
+}
+
+std::string TSettingsFile::UnsavedReport() {
+  std::string file, broken;
+  if (Resolve(file, broken) || !broken.empty()) return "";
+  const TFileInfo info = FFiles.Info(file, false);
+  if (file == FPath || info.Kind != TFileKind::fkNone || FFiles.Info(FolderOf(file), true).Kind != TFileKind::fkNone)
+    return "";
+  const std::string why = WhyNotReplaced(file, info);
+  if (why.empty()) return "";
+  return FileNameToCp1252("Cannot create file " + FPath + "\rScores will not be saved: " + why + ".");
 }

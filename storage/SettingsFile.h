@@ -55,8 +55,11 @@ std::string SettingsPath(const std::string& exePath);
 // A save goes to a new file beside the one it replaces (plumbo.cfg.saving)
 // that takes its place only when complete and on disk, with the old file's
 // permission bits. A symbolic link stays: the file it leads to is replaced, in
-// that file's folder. A file without its owner's write permission, or one this
-// user may not write, is refused and left as it is, as a read-only file is.
+// that file's folder. A loop of links, or another user's link in a shared
+// folder (sticky and writable by all), is not followed: it is a file that
+// cannot be opened, kept aside and replaced by a regular file. A file without
+// its owner's write permission, or one this user may not write (a read-only
+// file system), is refused and left as it is, as a read-only file is.
 // Every message names the settings path as the player knows it.
 class TSettingsFile {
  public:
@@ -81,9 +84,13 @@ class TSettingsFile {
   // file could not be read (unless the message names it), and the name it will
   // be kept under at the next save, or why that save will not replace it.
   std::string UnreadableReport(const std::string& message);
+  // For a start that read no file because the path is a link into a folder
+  // that does not exist: the message that no save can go there. "" otherwise.
+  std::string UnsavedReport();
 
  private:
   std::string Shown() const;
+  std::error_code Resolve(std::string& file, std::string& broken);
   std::string Destination();
   std::string WhyNotReplaced(const std::string& file, const TFileInfo& old);
   static std::string AsideName(const std::string& file, int i);
@@ -96,5 +103,6 @@ class TSettingsFile {
   std::string FPath;
   TFileSystem& FFiles;
   bool FUnreadable = false;
+  bool FBrokenLink = false;  // the settings path is a link that is not followed
   std::string FKeptAside;
 };

@@ -1,11 +1,13 @@
 // The one-copy rule: where its lock lives, and how a second copy behaves with a
 // first copy that answers, does not answer, cannot take more, or ends.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +91,10 @@ TEST(InstancePlace, IsAFolderOfThisUserAloneWithRoomForTheSocketName) {
       {"runtime folder the group may write in",
        [](const std::string& t) { return TEnv{MakeDir(t + "/run", 0770), {}, MakeDir(t + "/home", 0700)}; },
        "/home/.cache/plumbo", "can be written by other users"},
+      // Other users alone, without the group: as open as any other way.
+      {"runtime folder other users may write in, its group not",
+       [](const std::string& t) { return TEnv{MakeDir(t + "/run", 0703), {}, MakeDir(t + "/home", 0700)}; },
+       "/home/.cache/plumbo", "can be written by other users"},
       {"runtime folder is a link",
        [](const std::string& t) {
          fs::create_directory_symlink(MakeDir(t + "/real", 0700), t + "/run");
@@ -117,6 +123,18 @@ TEST(InstancePlace, IsAFolderOfThisUserAloneWithRoomForTheSocketName) {
       {"our cache folder open to everyone",
        [](const std::string& t) {
          MakeDir(t + "/home/.cache/plumbo", 0777);
+         return TEnv{{}, {}, t + "/home"};
+       },
+       "", "can be written by other users"},
+      {"our cache folder writable by its group",
+       [](const std::string& t) {
+         MakeDir(t + "/home/.cache/plumbo", 0730);
+         return TEnv{{}, {}, t + "/home"};
+       },
+       "", "can be written by other users"},
+      {"our cache folder writable by other users, its group not",
+       [](const std::string& t) {
+         MakeDir(t + "/home/.cache/plumbo", 0702);
          return TEnv{{}, {}, t + "/home"};
        },
        "", "can be written by other users"},
@@ -151,6 +169,12 @@ TEST(InstancePlace, IsAFolderOfThisUserAloneWithRoomForTheSocketName) {
        ""},
       {"relative password home", [](const std::string& t) { return TEnv{MakeDir(t + "/run", 0700), {}, {}, "pw"}; },
        "/run", "", ""},
+      {"the home's folder writable by other users, its group not, is not used",
+       [](const std::string& t) {
+         MakeDir(t + "/pw/.cache/plumbo", 0703);
+         return TEnv{MakeDir(t + "/run", 0700), {}, {}, t + "/pw"};
+       },
+       "/run", "the one-copy lock in the home folder is not used", ""},
       {"the home's folder open to everyone is not used, and said",
        [](const std::string& t) {
          MakeDir(t + "/pw/.cache/plumbo", 0777);
@@ -274,6 +298,31 @@ TEST_F(InstanceGuard, SecondCopyGivesUpOnAFirstCopyWithAFullQueue) {
   EXPECT_EQ(answer.Kind, TRestoreAnswer::Silent);
   EXPECT_EQ(answer.Pid, ::getpid());
   for (int s : filling) ::close(s);
+}
+
+// A first copy that takes the request and never answers (hung in a handler,
+// stopped right after accepting): the second copy stops waiting for the answer
+// in time, and says whose it was.
+TEST_F(InstanceGuard, SecondCopyGivesUpOnAFirstCopyThatAcceptsAndNeverAnswers) {
+  TInstanceGuard first(Place());
+  ASSERT_TRUE(first.Acquire());
+  std::atomic<bool> done{false};
+  std::vector<int> taken;
+  auto peer = std::async(std::launch::async, [&] {
+    pollfd p{first.RequestDescriptor(), POLLIN, 0};
+    while (!done)
+      if (::poll(&p, 1, 20) > 0)
+        if (const int c = ::accept(first.RequestDescriptor(), nullptr, nullptr); c >= 0) taken.push_back(c);
+  });
+  TInstanceGuard second(Place());
+  EXPECT_FALSE(second.Acquire());
+  const TRestoreAnswer answer = WithinSeconds(20, [&] { return second.SendRestoreRequest(); });
+  done = true;
+  peer.get();
+  EXPECT_FALSE(taken.empty()) << "the request never reached the first copy";
+  EXPECT_EQ(answer.Kind, TRestoreAnswer::Silent);
+  EXPECT_EQ(answer.Pid, ::getpid());
+  for (int c : taken) ::close(c);
 }
 
 // The first copy is ending (it answers no more) and ends while the second

@@ -109,6 +109,29 @@ TEST_F(SettingsFlow, MemoryRunningOutWhileReadingIsHandledLikeAReadError) {
   EXPECT_EQ(ReadBack(SettingsFile()).table.Count(), 10);
 }
 
+// The settings path is a link into a folder that is gone (a removed drive, a
+// renamed folder): nothing to read, and no save can go there. The player hears
+// it at start, with the path, not after a game whose score is then lost.
+TEST_F(SettingsFlow, LinkIntoAMissingFolderIsSaidAtStartAndAgainAtTheQuit) {
+  fs::create_symlink("gone/plumbo.cfg", SettingsFile());
+  StartOn(SettingsFile());
+  ASSERT_EQ(DialogCaption(), "error");
+  const std::string why = "the folder " + dir / "gone" + " does not exist.";
+  EXPECT_EQ(DialogText(), "Cannot create file " + SettingsFile() + "\rScores will not be saved: " + why + Terminate);
+  EXPECT_TRUE(Main()->tTimer.Enabled());
+  h.Key(VK_ESCAPE);
+  ASSERT_EQ(DialogCaption(), "");
+  EXPECT_EQ(Main()->lbHighScores.Items.Count(), 10);
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_EQ(DialogCaption(), "error");
+  EXPECT_EQ(DialogText(), "Cannot create file " + SettingsFile() + "\rNot saved: " + why + Terminate);
+  h.Key(VK_RETURN);
+  EXPECT_TRUE(h.Finished());
+  EXPECT_EQ(fs::read_symlink(SettingsFile()), "gone/plumbo.cfg");
+  EXPECT_FALSE(fs::exists(dir / "gone"));
+}
+
 // A name of a megabyte (edited by hand) comes back as the prompt's twelve
 // characters, whether the rest of the file reads or not; names in the table
 // keep every byte, as their check values count them all.

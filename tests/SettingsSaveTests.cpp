@@ -142,16 +142,7 @@ TEST_F(HostileFile, UnreadableFileBehindALinkIsKeptAsideBesideIt) {
   EXPECT_EQ(ReadBack().left, 42);
 }
 
-TEST_F(HostileFile, LinkLoopCannotBeOpenedNorSavedAndStays) {
-  fs::create_symlink("again.cfg", Path());
-  fs::create_symlink("plumbo.cfg", dir / "again.cfg");
-  TSettingsFile f(Path(), files);
-  EXPECT_EQ(Load(f), "Cannot open file " + Path());
-  EXPECT_EQ(state.table.Count(), 10);
-  EXPECT_EQ(Save(f), "Cannot create file " + Path() + "\rNot saved: " + std::strerror(ELOOP) + ".");
-  EXPECT_EQ(fs::read_symlink(Path()), "again.cfg");
-  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"again.cfg", "plumbo.cfg"}));
-}
+// A loop of links: SettingsLinkTests.cpp.
 
 // ---- leftovers of an earlier save ----
 

@@ -17,6 +17,18 @@
 #include "window/SettingsPlace.h"
 #include "window/SingleInstance.h"
 
+namespace {
+void ShowOnOwnDisplay(const std::string& note) {
+  try {
+    const std::unique_ptr<TBackend> backend = CreateBackend<TBackendKind::Display>();
+    TApplication application(*backend);
+    ShowSecondCopyNote(note);
+  } catch (const Exception&) {
+    // No display to show it on: the line on standard error is all there is.
+  }
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   OpenStandardStreams();
   if (argc > 1) {
@@ -38,6 +50,8 @@ int main(int argc, char** argv) {
 #endif
       const std::string note = SecondCopyNote(answer, display ? display : "");
       if (!note.empty()) std::fprintf(stderr, "plumbo: %s\n", note.c_str());
+      // Started on another display (a menu there), the terminal's line is seen by nobody.
+      if (!note.empty() && RunsElsewhere(answer, display ? display : "")) ShowOnOwnDisplay(note);
       return 0;
     }
   }

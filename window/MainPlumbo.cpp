@@ -111,6 +111,9 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
   std::optional<std::string> unreadable;
   try {
     LoadSettings();
+    // Read nothing, and no save can go there either: better said now than
+    // after a game whose score is lost.
+    if (std::string unsaved = FSettings.UnsavedReport(); !unsaved.empty()) unreadable = std::move(unsaved);
   } catch (const Exception& e) {
     // The file could not be read: go on with what was read and the defaults for
     // the rest. The file is kept aside before the next save, and the report

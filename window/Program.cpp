@@ -1,7 +1,11 @@
 #include "window/Program.h"
 
+#include <algorithm>
+
 #include "assets/IconArt.h"
 #include "dialogs/BaseForm.h"
+#include "dialogs/MessageDlg.h"
+#include "window/DialogText.h"
 #include "window/MainPlumbo.h"
 
 int RunPlumbo(const std::string& settingsPath) {
@@ -23,4 +27,14 @@ int RunPlumbo(const std::string& settingsPath) {
   main.reset();
   FreeBackgroundBitmap();
   return App().ExitCode;
+}
+
+void ShowSecondCopyNote(const std::string& note) {
+  App().Title = "Plumbo";
+  // The face the game's windows share, made as the main window makes it at a
+  // normal start: the message box may be as wide as that window, which is
+  // wider than the box is made.
+  MakeBackground(std::max(App().ScreenSize().cx / 2, 446), 439);
+  SkinMessageDlg("Plumbo", FitDialogText(note), mbOK);
+  FreeBackgroundBitmap();
 }

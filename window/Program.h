@@ -7,3 +7,8 @@
 // Needs the application object; the settings file is settingsPath. Returns the
 // exit code: 0, or 1 when an error at the end could only go to standard error.
 int RunPlumbo(const std::string& settingsPath);
+
+// A second copy started on another display than the first: the note in the
+// game's message box (OK) on this copy's display, where the player looks.
+// Needs the application object; nothing when there is no display.
+void ShowSecondCopyNote(const std::string& note);

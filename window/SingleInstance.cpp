@@ -30,9 +30,13 @@ std::string DisplayOnly(const std::string& display) {
 }
 }  // namespace
 
+bool RunsElsewhere(const TRestoreAnswer& answer, const std::string& ownDisplay) {
+  return answer.Kind != TRestoreAnswer::NowFirst && DisplayOnly(answer.Display) != DisplayOnly(ownDisplay);
+}
+
 std::string SecondCopyNote(const TRestoreAnswer& answer, const std::string& ownDisplay) {
   if (answer.Kind == TRestoreAnswer::NowFirst) return "";
-  const bool elsewhere = DisplayOnly(answer.Display) != DisplayOnly(ownDisplay);
+  const bool elsewhere = RunsElsewhere(answer, ownDisplay);
   if (answer.Kind == TRestoreAnswer::Answered && !elsewhere) return "";
   std::string note = "Plumbo already runs";
   if (!answer.Display.empty()) note += " on display " + answer.Display;

@@ -19,3 +19,6 @@ void RemoveRestoreHandler();
 // already runs, where, and whether it answered. Nothing when it answered on
 // the display this copy was started on, where the player sees it come forward.
 std::string SecondCopyNote(const TRestoreAnswer& answer, const std::string& ownDisplay);
+// Whether the first copy runs on another display than this copy's: the player
+// who started this one does not see it come forward.
+bool RunsElsewhere(const TRestoreAnswer& answer, const std::string& ownDisplay);

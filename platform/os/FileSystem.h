@@ -21,6 +21,7 @@ struct TFileInfo {
   TFileKind Kind = TFileKind::fkNone;
   std::error_code Error;   // why Kind is fkNone
   std::uint32_t Mode = 0;  // the permission bits, 0777
+  bool Sticky = false;     // a folder whose entries only their owners (or its own) may move
   std::uint32_t Owner = 0, Group = 0;
   std::uint64_t Device = 0, Inode = 0;  // which file it is, whatever its names
 
@@ -37,8 +38,11 @@ class TFileSystem {
   virtual TFileInfo Info(const std::string& path, bool followLinks);
   // Where a symbolic link points, as written in it; invalid_argument for no link.
   virtual std::error_code ReadLink(const std::string& path, std::string& target);
-  // Whether this process may write the file by the system's rules.
-  virtual bool MayWrite(const std::string& path);
+  // Whether this process may write the file by the system's rules: no error,
+  // or why not (permission_denied, read_only_file_system).
+  virtual std::error_code MayWrite(const std::string& path);
+  // The user this process acts as on files.
+  virtual std::uint32_t User();
   // A regular file for reading; raises EFOpenError "Cannot open file %s" and
   // never waits (a named pipe is refused, not opened).
   virtual std::unique_ptr<TStream> OpenRead(const std::string& path);
@@ -53,6 +57,22 @@ class TFileSystem {
   virtual std::error_code Rename(const std::string& from, const std::string& to, bool replace);
   virtual std::error_code SyncDirectory(const std::string& dir);
 };
+
+// Whether `user` may follow a symbolic link that lies in `folder`. In a folder
+// every user may write that keeps entries to their owners (sticky, like /tmp)
+// anyone can plant a link to any file, so only a link of the user's own or of
+// the folder's owner is followed: the system's protected-links rule, here for
+// links that the game resolves itself. Elsewhere any link is followed.
+inline bool MayFollowLink(const TFileInfo& link, const TFileInfo& folder, std::uint32_t user) {
+  if (!folder.Sticky || !(folder.Mode & 0002)) return true;
+  return link.Owner == user || link.Owner == folder.Owner;
+}
+
+// Whether `user` may move or remove an entry owned by `owner` from `folder`:
+// in a sticky folder only the entry's owner, the folder's or root may.
+inline bool MayMoveFrom(const TFileInfo& folder, std::uint32_t owner, std::uint32_t user) {
+  return !folder.Sticky || user == 0 || owner == user || folder.Owner == user;
+}
 
 // The layer in use: the disk, unless a test has put another in its place.
 TFileSystem& CurrentFileSystem();

@@ -16,6 +16,16 @@ if [ -n "${PLUMBO_USER:-}" ] && [ "$(id -u)" != 0 ]; then
   exit 77
 fi
 WORK=$(mktemp -d)
+# A game run as another user reads what it needs from here, not from the
+# checkout, which may lie where no other user can enter (a 0700 home): the
+# sanitizers' leak suppressions go with it.
+if [[ "${LSAN_OPTIONS:-}" == *suppressions=* ]]; then
+  supp=${LSAN_OPTIONS#*suppressions=}
+  supp=${supp%%:*}
+  cp "$supp" "$WORK/lsan.supp"
+  chmod 644 "$WORK/lsan.supp"
+  export LSAN_OPTIONS=${LSAN_OPTIONS/"suppressions=$supp"/"suppressions=$WORK/lsan.supp"}
+fi
 export XDG_RUNTIME_DIR=$WORK/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$WORK/game"

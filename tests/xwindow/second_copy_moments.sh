@@ -41,7 +41,9 @@ xdotool windowfocus "$(wait_window Plumbo)" 2>/dev/null || true
 GAME_PID=$second quit_game
 
 # 3. A start on another display of the same user: the game comes forward where
-# it runs, and the second copy says where that is.
+# it runs, and the second copy says where that is, on standard error and in a
+# message box on its own display, where the player who started it looks; OK
+# ends it with 0.
 : >"$WORK/game.err"
 start_game
 first=$GAME_PID
@@ -49,10 +51,22 @@ wait_window Plumbo >/dev/null
 home_display=$DISPLAY
 start_display
 start_game
-expect_exit "$GAME_PID" 0
+second=$GAME_PID
+note=$(wait_focus Plumbo)
+[ "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" = 1 ] || fail "more than the message opened"
+geometry=$(xdotool getwindowgeometry "$note" | grep Geometry)
+[ "$geometry" != "  Geometry: 446x439" ] || fail "the game's main window opened on the second display"
 grep -q "plumbo: Plumbo already runs on display $home_display (process $first); it was brought to the front there." \
   "$WORK/game.err" || fail "the second copy did not say where the game runs"
-[ -z "$(xdotool search --onlyvisible --name '^Plumbo$' 2>/dev/null)" ] || fail "a window opened on the second display"
+# The game's own look: the colour-wave face has hundreds of colours, a plain
+# system box a handful.
+colours=$(import -window "$note" png:- 2>/dev/null | convert - -format %k info:)
+[ "${colours:-0}" -gt 100 ] || fail "the message is not in the game's look ($colours colours)"
+sleep 0.3
+kill -0 "$second" 2>/dev/null || fail "the second copy ended before its message was answered"
+xdotool key Return
+expect_exit "$second" 0
+wait_gone Plumbo
 export DISPLAY=$home_display
 xdotool windowfocus "$(wait_window Plumbo)" 2>/dev/null || true
 GAME_PID=$first quit_game

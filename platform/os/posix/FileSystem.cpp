@@ -32,6 +32,7 @@ TFileInfo TFileSystem::Info(const std::string& path, bool followLinks) {
               : S_ISLNK(st.st_mode) ? TFileKind::fkLink
                                     : TFileKind::fkOther;
   info.Mode = st.st_mode & 0777;
+  info.Sticky = (st.st_mode & S_ISVTX) != 0;
   info.Owner = st.st_uid;
   info.Group = st.st_gid;
   info.Device = st.st_dev;
@@ -52,7 +53,12 @@ std::error_code TFileSystem::ReadLink(const std::string& path, std::string& targ
   }
 }
 
-bool TFileSystem::MayWrite(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+std::error_code TFileSystem::MayWrite(const std::string& path) {
+  return Result(::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS));
+}
+
+// File access goes by the effective user.
+std::uint32_t TFileSystem::User() { return ::geteuid(); }
 
 std::unique_ptr<TStream> TFileSystem::OpenRead(const std::string& path) {
   return std::make_unique<TFileStream>(path, TFileMode::fmOpenRead);
