@@ -8,7 +8,7 @@
 #include "platform/os/Codepage.h"
 #include "platform/os/Errors.h"
 #include "platform/gfx/Fonts.h"
-#include "platform/backend/sdl/FontFiles.h"
+#include "platform/gfx/FontFiles.h"
 #include "platform/backend/sdl/Keymap.h"
 #include "platform/gfx/MulDiv.h"
 #include "platform/gfx/Region.h"

@@ -1,5 +1,6 @@
 #include "platform/gfx/Fonts.h"
-#include "platform/backend/sdl/FontFiles.h"
+#include "platform/gfx/Glyphs.h"
+#include "platform/gfx/FontFiles.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -52,12 +53,6 @@ struct TFontCloser {
 // 255 a pixel) placed relative to the pen and the top of the line. Overhangs
 // lie outside the advance: Left below 0, Left + Width beyond Advance, Top
 // above the line for accents that rise over the ascent.
-struct TGlyph {
-  int Advance = 0;
-  int Left = 0, Top = 0, Width = 0, Height = 0;
-  std::vector<std::uint8_t> Alpha;
-};
-
 struct TFace {
   std::unique_ptr<TTF_Font, TFontCloser> Font;
   int Height = 0;
@@ -136,41 +131,11 @@ TFontFile FindFontFile(const std::string& name, bool bold) {
 
 TSize MeasureText(const TFont& font, const std::string& text) {
   TFace& face = Face(font);
-  // The sum of the advances, as the layouts count: every character of the
-  // window font is 11 pixels, whatever overhangs its glyph has.
-  int width = 0;
-  for (unsigned char b : text) width += Glyph(face, b).Advance;
-  return {width, face.Height};
+  return {GlyphsWidth(text, [&face](unsigned char b) -> const TGlyph& { return Glyph(face, b); }), face.Height};
 }
 
 TRect RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& font, const std::string& text) {
   TFace& face = Face(font);
-  const std::uint32_t colour = ColorToPixel(font.Color);
-  const int cr = colour >> 16 & 0xFF, cg = colour >> 8 & 0xFF, cb = colour & 0xFF;
-  const TRect limit = clip.Intersect({0, 0, target.Width(), target.Height()});
-  TRect inked;
-  int pen = x;
-  for (unsigned char b : text) {
-    const TGlyph& g = Glyph(face, b);
-    const int gx = pen + g.Left, gy = y + g.Top;
-    pen += g.Advance;
-    const TRect area = Bounds(gx, gy, g.Width, g.Height).Intersect(limit);
-    if (area.IsEmpty()) continue;
-    for (int ty = area.Top; ty < area.Bottom; ++ty) {
-      const std::uint8_t* src = g.Alpha.data() + std::size_t(ty - gy) * std::size_t(g.Width);
-      std::uint32_t* dst = target.ScanLine(ty);
-      for (int tx = area.Left; tx < area.Right; ++tx) {
-        const std::uint32_t a = src[tx - gx];
-        if (a == 0) continue;
-        const std::uint32_t d = dst[tx];
-        const auto mix = [a](std::uint32_t fg, std::uint32_t bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
-        dst[tx] = mix(std::uint32_t(cr), d >> 16 & 0xFF) << 16 | mix(std::uint32_t(cg), d >> 8 & 0xFF) << 8 |
-                  mix(std::uint32_t(cb), d & 0xFF);
-      }
-    }
-    inked = inked.IsEmpty() ? area
-                            : TRect{std::min(inked.Left, area.Left), std::min(inked.Top, area.Top),
-                                    std::max(inked.Right, area.Right), std::max(inked.Bottom, area.Bottom)};
-  }
-  return inked;
+  return BlendGlyphs(target, clip, x, y, font.Color, text,
+                     [&face](unsigned char b) -> const TGlyph& { return Glyph(face, b); });
 }

@@ -56,7 +56,7 @@ std::error_code TFileSystem::ReadLink(const std::string&, std::string&) {
   return std::make_error_code(std::errc::invalid_argument);
 }
 
-bool TFileSystem::MayWrite(const std::string& path) {
+std::error_code TFileSystem::MayWrite(const std::string& path) {
   // The access rules (ACLs) decide: asking for write access, sharing
   // everything, says so without changing the file. A file another program
   // holds open is writable by the rules; the save reports that it is in use.
@@ -64,11 +64,15 @@ bool TFileSystem::MayWrite(const std::string& path) {
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = ::GetLastError();
-    return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION;
+    return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION ? std::error_code() : Win32Error(e);
   }
   ::CloseHandle(h);
-  return true;
+  return {};
 }
+
+// Links are the system's business here (ReadLink above), so no rule about
+// whose link may be followed needs a user: every name is the player's own.
+std::uint32_t TFileSystem::User() { return 0; }
 
 std::unique_ptr<TStream> TFileSystem::OpenRead(const std::string& path) {
   return std::make_unique<TFileStream>(path, TFileMode::fmOpenRead);
@@ -118,7 +122,7 @@ std::error_code TFileSystem::Rename(const std::string& from, const std::string& 
   // The folder took the new file and the old one is writable by the rules:
   // being denied now means another program holds the old one open.
   if (replace && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
-      !(::GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY) && MayWrite(to))
+      !(::GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY) && !MayWrite(to))
     error = ERROR_SHARING_VIOLATION;
   return Win32Error(error);
 }

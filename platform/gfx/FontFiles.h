@@ -1,5 +1,7 @@
 #pragma once
-// The font files fontconfig finds for a font name, behind the SDL_ttf glyphs.
+// The face that stands in for a font name: a file fontconfig finds for the
+// SDL_ttf glyphs on Linux, the face GDI takes on Windows. Only the glyph
+// rasterisers and the tests ask.
 #include <string>
 
 // The file and family that stand in for a font name; raises Exception with a
