@@ -16,7 +16,11 @@ const char* const AboutText =
     "Version ";
 const char* const Credits =
     "Made by the Plumbo team\r"
+#ifdef _WIN32
+    "Built on Win32 and GDI\r"
+#else
     "Built on SDL2 and fontconfig\r"
+#endif
     "Settings file:";
 }  // namespace
 
