@@ -5,6 +5,8 @@
 
 #include "platform/backend/Input.h"
 
+// windows.h names the same codes as macros: where it came first, its names serve.
+#ifndef VK_BACK
 enum : std::uint16_t {
   VK_BACK = 8, VK_TAB = 9, VK_CLEAR = 12, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17,
   VK_MENU = 18, VK_PAUSE = 19, VK_CAPITAL = 20, VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33,
@@ -13,3 +15,4 @@ enum : std::uint16_t {
   VK_ADD = 107, VK_SUBTRACT = 109, VK_DECIMAL = 110, VK_DIVIDE = 111, VK_F1 = 112, VK_F2 = 113,
   VK_F3 = 114, VK_F4 = 115, VK_F5 = 116, VK_NUMLOCK = 144, VK_SCROLL = 145,
 };
+#endif
