@@ -7,11 +7,17 @@
 #include <filesystem>
 #include <string>
 
-#ifndef PLUMBO_SOURCE_DIR
+// Under wine there is no git to ask: the Windows test build passes the
+// version its configure step derived (PLUMBO_EXPECTED_VERSION) instead.
+#if !defined(PLUMBO_SOURCE_DIR) && !defined(PLUMBO_EXPECTED_VERSION)
 #error "the tests need PLUMBO_SOURCE_DIR, the tree they were configured from"
 #endif
 
 namespace build_version {
+
+#ifdef PLUMBO_EXPECTED_VERSION
+inline std::string Expected() { return PLUMBO_EXPECTED_VERSION; }
+#else
 
 // The first line a shell command prints, "" when it fails.
 inline std::string FirstLine(const std::string& command) {
@@ -29,5 +35,6 @@ inline std::string Expected() {
   const bool own = !top.empty() && std::filesystem::equivalent(top, PLUMBO_SOURCE_DIR, ec);
   return "1.1.0." + (own ? FirstLine(git + "rev-list --count HEAD") : std::string("0"));
 }
+#endif
 
 }  // namespace build_version
