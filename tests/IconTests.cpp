@@ -167,7 +167,9 @@ TEST(Icon, TheScalablePictureIsThe64PixelOne) {
     for (int x = 0; x < 64; ++x) {
       const std::size_t i = std::size_t(y * 64 + x);
       ASSERT_EQ(painted[i], Filled(64, x, y) ? 1 : 0) << x << "," << y;
-      if (painted[i]) ASSERT_EQ(colour[i], master.Picture.Pixel(x, y) & 0xFFFFFF) << x << "," << y;
+      if (painted[i]) {
+        ASSERT_EQ(colour[i], master.Picture.Pixel(x, y) & 0xFFFFFF) << x << "," << y;
+      }
     }
 }
 
