@@ -19,3 +19,6 @@ std::string ExecutableVersion();
 void ConsoleError(const std::string& message);
 // The same for an error: its UTF-8 text where it has one, names in full.
 void ConsoleError(const std::exception& error);
+// Writes UTF-8 text as "plumbo: " lines, one for each CR-separated line: the
+// system's own part of the two above.
+void ConsoleLines(const std::string& utf8);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <vector>
 
@@ -13,11 +12,6 @@ namespace {
 std::error_code LastError() { return {errno, std::generic_category()}; }
 std::error_code Result(int rc) { return rc == 0 ? std::error_code() : LastError(); }
 
-TFileSystem& Disk() {
-  static TFileSystem disk;
-  return disk;
-}
-std::atomic<TFileSystem*> Current{nullptr};
 }  // namespace
 
 TFileInfo TFileSystem::Info(const std::string& path, bool followLinks) {
@@ -93,10 +87,3 @@ std::error_code TFileSystem::SyncDirectory(const std::string& dir) {
   return result;
 }
 
-TFileSystem& CurrentFileSystem() {
-  TFileSystem* files = Current.load();
-  return files ? *files : Disk();
-}
-
-TFileSystemOverride::TFileSystemOverride(TFileSystem& files) : FPrevious(Current.exchange(&files)) {}
-TFileSystemOverride::~TFileSystemOverride() { Current.store(FPrevious); }

@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/os/Codepage.h"
-#include "platform/os/Errors.h"
 
 #ifndef PLUMBO_VERSION
 #define PLUMBO_VERSION ""
@@ -33,7 +31,6 @@ std::string GetExePath() {
 
 std::string ExecutableVersion() { return PLUMBO_VERSION; }
 
-namespace {
 void ConsoleLines(const std::string& utf8) {
   // A message of several lines (CR between them, as the dialogs take them)
   // gives as many lines here, each marked as the game's.
@@ -43,15 +40,4 @@ void ConsoleLines(const std::string& utf8) {
     lines += "plumbo: " + utf8.substr(start, cr - start) + "\n";
   lines += "plumbo: " + utf8.substr(start) + "\n";
   std::fputs(lines.c_str(), stderr);
-}
-}  // namespace
-
-void ConsoleError(const std::string& message) { ConsoleLines(Cp1252ToUtf8(message)); }
-
-void ConsoleError(const std::exception& error) {
-  const auto* own = dynamic_cast<const Exception*>(&error);
-  if (own && !own->ConsoleText().empty())
-    ConsoleLines(own->ConsoleText());
-  else
-    ConsoleError(std::string(error.what()));
 }

@@ -1,6 +1,5 @@
 #include "platform/os/FileSystem.h"
 
-#include <atomic>
 
 #include "platform/os/win32/Wide.h"
 
@@ -8,11 +7,6 @@ namespace {
 
 std::error_code Result(BOOL ok) { return ok ? std::error_code() : LastWin32Error(); }
 
-TFileSystem& Disk() {
-  static TFileSystem disk;
-  return disk;
-}
-std::atomic<TFileSystem*> Current{nullptr};
 
 }  // namespace
 
@@ -132,10 +126,3 @@ std::error_code TFileSystem::SyncDirectory(const std::string&) {
   return {};
 }
 
-TFileSystem& CurrentFileSystem() {
-  TFileSystem* files = Current.load();
-  return files ? *files : Disk();
-}
-
-TFileSystemOverride::TFileSystemOverride(TFileSystem& files) : FPrevious(Current.exchange(&files)) {}
-TFileSystemOverride::~TFileSystemOverride() { Current.store(FPrevious); }

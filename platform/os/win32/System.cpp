@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/os/Codepage.h"
-#include "platform/os/Errors.h"
 #include "platform/os/win32/Wide.h"
 
 #ifndef PLUMBO_VERSION
@@ -52,8 +50,6 @@ std::string ExecutableVersion() {
   return text;
 }
 
-namespace {
-
 void ConsoleLines(const std::string& utf8) {
   // A message of several lines (CR between them, as the dialogs take them)
   // gives as many lines here, each marked as the game's.
@@ -74,16 +70,4 @@ void ConsoleLines(const std::string& utf8) {
   }
   std::fputs(lines.c_str(), stderr);
   std::fflush(stderr);
-}
-
-}  // namespace
-
-void ConsoleError(const std::string& message) { ConsoleLines(Cp1252ToUtf8(message)); }
-
-void ConsoleError(const std::exception& error) {
-  const auto* own = dynamic_cast<const Exception*>(&error);
-  if (own && !own->ConsoleText().empty())
-    ConsoleLines(own->ConsoleText());
-  else
-    ConsoleError(std::string(error.what()));
 }
