@@ -141,6 +141,12 @@ void TSettingsFile::Load(TSettingsTarget& target) {
     if (linkBroken || info.Kind != TFileKind::fkFile) Fail<EFOpenError>("Cannot open file " + FPath);
     const std::unique_ptr<TStream> file = FFiles.OpenRead(FPath);
     ReadSettings(*file, target);
+  } catch (const EFileInUse&) {
+    // Whole, only held by another program beyond the wait: nothing to keep
+    // aside, and this run, which never read it, never replaces it.
+    FHeld = true;
+    target.HighScore.SetDefaults();
+    throw;
   } catch (const Exception&) {
     unreadable();
     throw;
@@ -189,7 +195,7 @@ std::error_code TSettingsFile::Resolve(std::string& file, std::string& broken) {
                         : "a link to " + file + ", another user's link in a shared folder";
       break;
     }
-    file = to.front() == '/' ? to : JoinPath(FolderOf(file), to);
+    file = IsAbsolutePath(to) ? to : JoinPath(FolderOf(file), to);
   }
   if (broken.empty()) broken = "a loop of symbolic links";
   file = FPath;
@@ -291,6 +297,7 @@ std::unique_ptr<TFile> TSettingsFile::CreateTemporary(const std::string& file, s
 }
 
 void TSettingsFile::Save(const TSettingsSource& source) {
+  if (FHeld) Refuse("another program was using it when the game started");
   const std::string file = Destination();
   const TFileInfo old = FFiles.Info(file, false);
   const bool exists = old.Kind != TFileKind::fkNone;
@@ -326,6 +333,8 @@ void TSettingsFile::Save(const TSettingsSource& source) {
 }
 
 std::string TSettingsFile::UnreadableReport(const std::string& message) {
+  if (FHeld)
+    return message + "\rAnother program is using the file: it stays as it is, and this game's scores will not be saved.";
   const std::string shown = Shown();
   std::string file, broken, why;
   if (const std::error_code e = Resolve(file, broken))

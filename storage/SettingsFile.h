@@ -60,6 +60,9 @@ std::string SettingsPath(const std::string& exePath);
 // cannot be opened, kept aside and replaced by a regular file. A file without
 // its owner's write permission, or one this user may not write (a read-only
 // file system), is refused and left as it is, as a read-only file is.
+// A file another program holds to itself (Windows) is waited for a moment at
+// reading; held beyond that, it is whole and out of reach, so it is neither
+// kept aside nor replaced by this run, whose saves are refused.
 // Every message names the settings path as the player knows it.
 class TSettingsFile {
  public:
@@ -103,6 +106,7 @@ class TSettingsFile {
   std::string FPath;
   TFileSystem& FFiles;
   bool FUnreadable = false;
+  bool FHeld = false;  // another program held the file at start: not read, so never replaced
   bool FBrokenLink = false;  // the settings path is a link that is not followed
   std::string FKeptAside;
 };

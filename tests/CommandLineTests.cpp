@@ -28,15 +28,24 @@ TEST(CommandLine, VersionIsOneLineWithTheStampedVersion) {
   }
 }
 
+// Each system's game names what it reads, and nothing the other one reads.
 TEST(CommandLine, HelpNamesTheOptionsTheSettingsFileAndTheEnvironment) {
+#ifdef _WIN32
+  const std::vector<const char*> read = {"APPDATA", "AppData\\Roaming", "beside plumbo.exe"};
+  const std::vector<const char*> notRead = {"DISPLAY", "PLUMBO_SCALE", "Xft.dpi", "XDG_", "HOME"};
+#else
+  const std::vector<const char*> read = {"PLUMBO_SCALE", "DISPLAY", "Xft.dpi", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
+  const std::vector<const char*> notRead = {"APPDATA", "plumbo.exe"};
+#endif
   for (const char* option : {"--help", "-h"}) {
     const TCommandLineAnswer a = Ask({option});
     EXPECT_FALSE(a.Play) << option;
     EXPECT_EQ(a.ExitCode, 0) << option;
     EXPECT_EQ(a.Err, "") << option;
-    for (const char* part : {"Usage: plumbo", "--help", "--version", "/home/ann/.local/share/plumbo/plumbo.cfg",
-                             "PLUMBO_SCALE", "DISPLAY", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+    for (const char* part : {"Usage: plumbo", "--help", "--version", "/home/ann/.local/share/plumbo/plumbo.cfg"})
       EXPECT_NE(a.Out.find(part), std::string::npos) << option << " lacks " << part;
+    for (const char* part : read) EXPECT_NE(a.Out.find(part), std::string::npos) << option << " lacks " << part;
+    for (const char* part : notRead) EXPECT_EQ(a.Out.find(part), std::string::npos) << option << " names " << part;
   }
 }
 
@@ -65,8 +74,13 @@ TEST(CommandLine, WhatItDoesNotKnowIsOneLineOnStandardErrorAndExitCodeTwo) {
 // The usage names the file without making its folder.
 TEST(CommandLine, TheSettingsPathForTheUsageMakesNoFolder) {
   TTempDir home;
+#ifdef _WIN32
+  TEnvVar appData("APPDATA", (home / "data").c_str());
+  EXPECT_EQ(ChooseSettingsPath(true, false), home / "data\\Plumbo\\plumbo.cfg");
+#else
   TEnvVar xdg("XDG_DATA_HOME", (home / "data").c_str());
   EXPECT_EQ(ChooseSettingsPath(true, false), home / "data/plumbo/plumbo.cfg");
+#endif
   EXPECT_TRUE(home.Files().empty());
 }
 }  // namespace

@@ -31,6 +31,9 @@ PLUMBO_ERROR_CLASS(EReadError, EStreamError)
 PLUMBO_ERROR_CLASS(EWriteError, EStreamError)
 PLUMBO_ERROR_CLASS(EFOpenError, EStreamError)
 PLUMBO_ERROR_CLASS(EFCreateError, EStreamError)
+// A whole file that another program keeps to itself (Windows' sharing rules):
+// there, and not damaged, only out of reach for now.
+PLUMBO_ERROR_CLASS(EFileInUse, EFOpenError)
 PLUMBO_ERROR_CLASS(EStringListError, Exception)
 PLUMBO_ERROR_CLASS(EInvalidOperation, Exception)
 PLUMBO_ERROR_CLASS(EOutOfMemory, Exception)

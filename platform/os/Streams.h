@@ -87,6 +87,9 @@ class TFileStream : public TFile {
 std::string ExtractFileDir(const std::string& path);
 // The last part of a path: the name without its folder.
 std::string ExtractFileName(const std::string& path);
+// Whether a path names its place without a current folder: "/x" on Linux,
+// "C:\x", "\\server\share\x" or "\x" on Windows.
+bool IsAbsolutePath(const std::string& path);
 // `name` in folder `dir`: one slash between them (none added after the root),
 // `name` alone for an empty `dir`.
 std::string JoinPath(const std::string& dir, const std::string& name);

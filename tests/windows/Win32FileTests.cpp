@@ -16,6 +16,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/System.h"
 #include "platform/os/UserData.h"
+#include "platform/os/win32/LongPath.h"
 #include "storage/SettingsFile.h"
 #include "window/SettingsPlace.h"
 
@@ -138,16 +139,85 @@ TEST_F(Win32SettingsFile, ReadOnlyFileIsRefusedAndStaysAsItWas) {
   ::SetFileAttributesW(W(Path()).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-// Another program holds the file open and shares nothing (an editor, a backup
-// program): reading it and replacing it both fail, and it is never lost.
-TEST_F(Win32SettingsFile, FileHeldOpenByAnotherProgramIsReportedNeverLost) {
-  WriteAll(Path(), DefaultFile());
+// Another program holds the file open and shares nothing (a virus scanner, a
+// backup or sync tool) while the game starts. A moment is waited out and the
+// file read; held beyond that, the whole file is out of reach: it is neither
+// kept aside as unreadable nor replaced by this run, which never read it.
+struct THeldCase {
+  const char* name;
+  DWORD holdMs;  // INFINITE: for the whole run
+};
+
+class Win32HeldAtStart : public Win32SettingsFile, public ::testing::WithParamInterface<THeldCase> {};
+
+TEST_P(Win32HeldAtStart, HeldFileIsWaitedOutOrLeftAsItWas) {
+  // The player's own file: a table and keys of their own.
+  TKeyBindings keys;
+  keys.Left = 'A';
+  TMemoryStream players;
+  WriteSettings(players, {"Bo", keys, Scores(), 30, 40});
+  WriteAll(Path(), players.Bytes());
   THeld held(Path(), 0);
   ASSERT_TRUE(held.Open());
+  std::thread letGo([&] {
+    if (GetParam().holdMs == INFINITE) return;
+    ::Sleep(GetParam().holdMs);
+    held.Close();
+  });
   TSettingsFile f(Path());
   auto t = state.Target();
-  EXPECT_THROW(f.Load(t), EFOpenError);
-  EXPECT_EQ(state.table.Count(), 10);  // the defaults meanwhile
+  if (GetParam().holdMs != INFINITE) {
+    EXPECT_NO_THROW(f.Load(t));
+    letGo.join();
+    EXPECT_EQ(state.name, "Bo");
+    EXPECT_EQ(state.keys.Left, 'A');
+    EXPECT_EQ(state.table.Names(0), "Ann");
+    Save(f, Scores());
+    EXPECT_EQ(Files(), std::vector<std::string>{"plumbo.cfg"});
+    return;
+  }
+  letGo.join();
+  try {
+    f.Load(t);
+    ADD_FAILURE() << "a held file was read";
+  } catch (const EFileInUse& e) {
+    EXPECT_EQ(f.UnreadableReport(e.Message()),
+              "Cannot open file " + Shown() +
+                  "\rAnother program is using the file: it stays as it is, and this game's scores will not be saved.");
+  }
+  EXPECT_EQ(state.table.Names(0), "Quelp");  // the defaults meanwhile
+  // Not while it is held, nor after the other program let go: this run
+  // played on the defaults.
+  for (int i = 0; i < 2; ++i) {
+    try {
+      Save(f, Scores());
+      ADD_FAILURE() << "a run that did not read the file replaced it";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message(),
+                "Cannot create file " + Shown() + "\rNot saved: another program was using it when the game started.");
+    }
+    held.Close();
+  }
+  EXPECT_EQ(ReadAll(Path()), players.Bytes());
+  EXPECT_EQ(Files(), std::vector<std::string>{"plumbo.cfg"});
+  // The next run reads it.
+  TSettingsFile next(Path());
+  EXPECT_NO_THROW(next.Load(t));
+  EXPECT_EQ(state.name, "Bo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, Win32HeldAtStart,
+                         ::testing::Values(THeldCase{"ForAMoment", 1500}, THeldCase{"ForTheWholeRun", INFINITE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At a save, a file held without sharing is reported and stays as it was.
+TEST_F(Win32SettingsFile, FileHeldAtSaveIsReportedNeverLost) {
+  WriteAll(Path(), DefaultFile());
+  TSettingsFile f(Path());
+  auto t = state.Target();
+  f.Load(t);
+  THeld held(Path(), 0);
+  ASSERT_TRUE(held.Open());
   try {
     Save(f, Scores());
     ADD_FAILURE() << "a file held open was replaced";
@@ -157,10 +227,11 @@ TEST_F(Win32SettingsFile, FileHeldOpenByAnotherProgramIsReportedNeverLost) {
   held.Close();
   EXPECT_EQ(ReadAll(Path()), DefaultFile());
   // No temporary file left behind by the failed save.
-  for (const std::string& name : Files()) EXPECT_EQ(name.find(".saving"), std::string::npos) << name;
-  // Once the other program lets go, the next save keeps it aside and replaces it.
+  EXPECT_EQ(Files(), std::vector<std::string>{"plumbo.cfg"});
+  // Once the other program lets go, the next save replaces it.
   Save(f, Scores());
-  EXPECT_EQ(ReadAll(Path() + ".unreadable"), DefaultFile());
+  EXPECT_NE(ReadAll(Path()), DefaultFile());
+  EXPECT_EQ(Files(), std::vector<std::string>{"plumbo.cfg"});
 }
 
 // Even a program that shares everything keeps a file from being replaced
@@ -221,6 +292,144 @@ TEST_P(Win32KeepAside, DamagedFileIsKeptUnderAFreeNameAndEarlierCopiesStay) {
 INSTANTIATE_TEST_SUITE_P(Volumes, Win32KeepAside,
                          ::testing::Values(TKeepAsideCase{"Ntfs", true}, TKeepAsideCase{"Fat", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What Explorer shows of the file (hidden, a system file) and the backup mark
+// stay as they were; the new file has them when it takes the name. (Wine marks
+// every file for backup, so a file without the mark is Windows' own case.)
+TEST_F(Win32SettingsFile, SaveKeepsTheHiddenSystemAndArchiveAttributes) {
+  const DWORD cases[] = {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE,
+                         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_ARCHIVE};
+  constexpr DWORD shown = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_READONLY;
+  for (const DWORD attributes : cases) {
+    WriteAll(Path(), DefaultFile());
+    ASSERT_TRUE(::SetFileAttributesW(W(Path()).c_str(), attributes));
+    TSettingsFile f(Path());
+    Save(f, Scores());
+    EXPECT_NE(ReadAll(Path()), DefaultFile()) << attributes;
+    EXPECT_EQ(::GetFileAttributesW(W(Path()).c_str()) & shown, attributes) << attributes;
+    ::SetFileAttributesW(W(Path()).c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  // A new file has none of them.
+  ::DeleteFileW(W(Path()).c_str());
+  TSettingsFile f(Path());
+  Save(f, Scores());
+  EXPECT_EQ(::GetFileAttributesW(W(Path()).c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u);
+}
+
+// A folder deeper than the 260 characters of the old file calls: the file is
+// read, saved, and a damaged one kept aside there all the same.
+TEST_F(Win32SettingsFile, FolderBeyondTwoHundredSixtyCharactersWorksAsAnyOther) {
+  std::string deep = folder;
+  while (deep.size() < 300) deep += PathSeparator + std::string(60, 'd');
+  ASSERT_TRUE(ForceDirectories(deep));
+  const std::string path = deep + PathSeparator + "plumbo.cfg";
+  ASSERT_GT(path.size(), 300u);
+  // Through the game's own file code: the test's helpers know no long paths.
+  const auto write = [](const std::string& to, const Bytes& bytes) {
+    TFileStream out(to, TFileMode::fmCreate);
+    out.Write(bytes.data(), std::int64_t(bytes.size()));
+  };
+  const auto read = [](const std::string& from) {
+    TFileStream in(from, TFileMode::fmOpenRead);
+    Bytes bytes(std::size_t(in.Size()));
+    in.Read(bytes.data(), std::int64_t(bytes.size()));
+    return bytes;
+  };
+  write(path, Text("damaged"));
+  TSettingsFile f(path);
+  auto t = state.Target();
+  EXPECT_THROW(f.Load(t), EReadError);
+  Save(f, Scores());
+  EXPECT_EQ(ExtractFileName(f.KeptAside()), "plumbo.cfg.unreadable");
+  EXPECT_EQ(read(path + ".unreadable"), Text("damaged"));
+  TSettingsFile again(path);
+  State back;
+  auto b = back.Target();
+  EXPECT_NO_THROW(again.Load(b));
+  EXPECT_EQ(back.table.Names(0), "Ann");
+}
+
+// A settings path that is a link (links.sh makes them as wine sees links:
+// Unix ones, which it follows without a word; PLUMBO_LINKS names their folder).
+// The file it leads to is read and replaced in its own folder, and the link
+// stays; a link to a folder is never written through.
+class Win32Links : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* dir = std::getenv("PLUMBO_LINKS");
+    if (!dir) GTEST_SKIP() << "no links to follow (tests/windows/links.sh makes them)";
+    links = dir;
+  }
+  std::string At(const std::string& relative) const { return links + PathSeparator + relative; }
+  std::vector<std::string> Listed(const std::string& relative) const {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(Fs(At(relative)))) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string links;
+  State state;
+};
+
+TEST_F(Win32Links, FileBehindALinkIsReplacedInItsOwnFolderAndTheLinkStays) {
+  WriteAll(At("elsewhere\\real.cfg"), DefaultFile());
+  const std::string path = At("game\\plumbo.cfg");
+  std::string target;
+  ASSERT_FALSE(CurrentFileSystem().ReadLink(path, target));
+  EXPECT_EQ(target, At("elsewhere\\real.cfg"));
+  TSettingsFile f(path);
+  auto t = state.Target();
+  f.Load(t);
+  EXPECT_EQ(state.top, 268);
+  f.Save({"Ann", TKeyBindings{}, Scores(), 10, 20});
+  TMemoryStream expected;
+  WriteSettings(expected, {"Ann", TKeyBindings{}, Scores(), 10, 20});
+  EXPECT_EQ(ReadAll(At("elsewhere\\real.cfg")), expected.Bytes());
+  EXPECT_EQ(Listed("elsewhere"), std::vector<std::string>{"real.cfg"});
+  // Still a link: the game's folder holds nothing new (links.sh looks too).
+  EXPECT_EQ(Listed("game"), std::vector<std::string>{"plumbo.cfg"});
+  ASSERT_FALSE(CurrentFileSystem().ReadLink(path, target));
+  EXPECT_EQ(target, At("elsewhere\\real.cfg"));
+  // A regular file is no link.
+  EXPECT_EQ(CurrentFileSystem().ReadLink(At("elsewhere\\real.cfg"), target), std::errc::invalid_argument);
+}
+
+TEST_F(Win32Links, LinkToAFolderIsNeverWrittenThrough) {
+  const std::string path = At("folder_link\\plumbo.cfg");
+  TSettingsFile f(path);
+  auto t = state.Target();
+  EXPECT_NO_THROW(f.Load(t));  // nothing to read: the defaults
+  EXPECT_EQ(state.table.Names(0), "Quelp");
+  EXPECT_THROW(f.Save({"Ann", TKeyBindings{}, Scores(), 10, 20}), EFCreateError);
+  EXPECT_TRUE(Listed("folder").empty());
+  EXPECT_EQ(Listed("folder_link"), std::vector<std::string>{"plumbo.cfg"});
+}
+
+TEST(Win32Paths, ExtendedLengthFormOfEveryKindOfPath) {
+  wchar_t here[MAX_PATH];
+  ::GetCurrentDirectoryW(MAX_PATH, here);
+  std::wstring cwd = here;
+  if (cwd.back() != L'\\') cwd += L'\\';
+  const struct {
+    const char* path;
+    std::wstring extended;
+    const char* back;  // as the player knows it again
+  } cases[] = {
+      {"C:\\Games\\plumbo.cfg", L"\\\\?\\C:\\Games\\plumbo.cfg", "C:\\Games\\plumbo.cfg"},
+      {"C:/Games/./old/../plumbo.cfg", L"\\\\?\\C:\\Games\\plumbo.cfg", "C:\\Games\\plumbo.cfg"},
+      {"\\\\server\\share\\plumbo.cfg", L"\\\\?\\UNC\\server\\share\\plumbo.cfg", "\\\\server\\share\\plumbo.cfg"},
+      {"\\\\?\\C:\\As\\Given", L"\\\\?\\C:\\As\\Given", "C:\\As\\Given"},
+      {"\\\\.\\pipe\\x", L"\\\\.\\pipe\\x", "\\\\.\\pipe\\x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LongPath(c.path), c.extended) << c.path;
+    EXPECT_EQ(ShortForm(c.extended), c.back) << c.path;
+  }
+  EXPECT_EQ(LongPath("plumbo.cfg"), L"\\\\?\\" + cwd + L"plumbo.cfg");
+  EXPECT_TRUE(IsAbsolutePath("C:\\x") && IsAbsolutePath("\\\\server\\share") && IsAbsolutePath("\\x"));
+  EXPECT_FALSE(IsAbsolutePath("x") || IsAbsolutePath("C:x") || IsAbsolutePath(""));
+}
 
 TEST_F(Win32SettingsFile, RenameWithoutReplaceRefusesATakenNameAndInfoTellsFilesApart) {
   TFileSystem& disk = CurrentFileSystem();

@@ -96,6 +96,8 @@ std::string ExtractFileDir(const std::string& path) {
 
 std::string ExtractFileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+bool IsAbsolutePath(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
 std::string JoinPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   return dir.back() == '/' ? dir + name : dir + "/" + name;

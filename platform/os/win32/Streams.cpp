@@ -5,11 +5,16 @@
 
 #include "platform/os/Codepage.h"
 #include "platform/os/Errors.h"
+#include "platform/os/win32/LongPath.h"
 #include "platform/os/win32/Wide.h"
 
 namespace {
 HANDLE H(TFileHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 bool Separator(char c) { return c == '\\' || c == '/'; }
+bool Held(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+// How long a file held by another program is waited for at reading: 3 s.
+constexpr int HeldTries = 60;
+constexpr DWORD HeldWaitMs = 50;
 // The length of a path's root: "C:\", "\\server\share\", "\"; 0 for a relative path.
 std::size_t RootLength(const std::string& path) {
   if (path.size() >= 2 && path[1] == ':') return path.size() >= 3 && Separator(path[2]) ? 3 : 2;
@@ -23,12 +28,22 @@ std::size_t RootLength(const std::string& path) {
 }  // namespace
 
 TFileStream::TFileStream(const std::string& path, TFileMode mode) {
-  const std::wstring wide = Widen(path);
+  const std::wstring wide = LongPath(path);
   if (mode == TFileMode::fmOpenRead) {
     // Others may go on reading and writing it; only a file on disk is read (a
     // console, a pipe or a device of that name is refused).
-    HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = INVALID_HANDLE_VALUE;
+    DWORD error = ERROR_SUCCESS;
+    // A virus scanner, a backup or a sync tool may hold the file to itself for
+    // a moment: that is waited out, briefly retried, as the save does.
+    for (int attempt = 0; attempt < HeldTries; ++attempt) {
+      h = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (h != INVALID_HANDLE_VALUE || !Held(error = ::GetLastError())) break;
+      ::Sleep(HeldWaitMs);
+    }
+    if (h == INVALID_HANDLE_VALUE && Held(error))
+      throw EFileInUse("Cannot open file " + FileNameToCp1252(path), "Cannot open file " + path);
     FHandle = h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<TFileHandle>(h);
     BY_HANDLE_FILE_INFORMATION info{};
     if (FHandle != -1 && (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info) ||
@@ -119,6 +134,11 @@ std::string ExtractFileName(const std::string& path) {
   const std::size_t root = RootLength(path);
   const std::size_t slash = path.find_last_of("\\/");
   return path.substr(slash == std::string::npos || slash < root ? root : slash + 1);
+}
+
+bool IsAbsolutePath(const std::string& path) {
+  const std::size_t root = RootLength(path);
+  return root > 0 && !(root == 2 && path[1] == ':');
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {

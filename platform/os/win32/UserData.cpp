@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/os/Streams.h"
+#include "platform/os/win32/LongPath.h"
 #include "platform/os/win32/Wide.h"
 
 namespace {
@@ -58,7 +59,7 @@ std::string UserCacheDir(const char*, const char*) {
 std::string PasswdHomeDir() { return KnownFolder(FOLDERID_Profile); }
 
 bool ForceDirectories(const std::string& dir) {
-  const std::wstring wide = Widen(dir);
+  const std::wstring wide = LongPath(dir);
   DWORD a = ::GetFileAttributesW(wide.c_str());
   if (a != INVALID_FILE_ATTRIBUTES) {
     if (a & FILE_ATTRIBUTE_DIRECTORY) return true;
