@@ -1,16 +1,14 @@
-#include "platform/gfx/Fonts.h"
-#include "platform/gfx/Glyphs.h"
+// The glyphs on Linux: fontconfig finds the face, SDL_ttf draws it (SDL's
+// surfaces, never a display).
 #include "platform/gfx/FontFiles.h"
+#include "platform/gfx/Glyphs.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <memory>
-#include <tuple>
-#include <vector>
 
 #include "platform/os/Codepage.h"
 #include "platform/os/Errors.h"
@@ -49,67 +47,44 @@ struct TFontCloser {
   void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
 
-// One character of a face: how far it moves the pen, and its coverage (0 to
-// 255 a pixel) placed relative to the pen and the top of the line. Overhangs
-// lie outside the advance: Left below 0, Left + Width beyond Advance, Top
-// above the line for accents that rise over the ascent.
-struct TFace {
-  std::unique_ptr<TTF_Font, TFontCloser> Font;
-  int Height = 0;
-  // Made on first use; a Windows-1252 byte is the index.
-  std::array<std::unique_ptr<TGlyph>, 256> Glyphs;
-};
+class TTtfFace : public TFontFace {
+ public:
+  explicit TTtfFace(TTF_Font* font) : FFont(font) {}
+  int Height() const override { return TTF_FontHeight(FFont.get()); }
 
-TFace& Face(const TFont& font) {
-  static std::map<std::tuple<std::string, int, bool>, TFace> cache;
-  auto key = std::make_tuple(font.Name, font.Height, font.Bold);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  if (!TTF_WasInit() && TTF_Init() != 0) throw Exception(std::string("Cannot start the font renderer: ") + TTF_GetError());
-  const TFontFile file = FindFontFile(font.Name, font.Bold);
-  // At 72 dots per inch a point is a pixel, so the size is the character height.
-  TTF_Font* f = TTF_OpenFont(file.Path.c_str(), font.Height);
-  if (!f) throw Exception("Cannot open the font " + file.Path + ": " + TTF_GetError());
-  TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
-  TFace& face = cache[key];
-  face.Font.reset(f);
-  face.Height = TTF_FontHeight(f);
-  return face;
-}
-
-const TGlyph& Glyph(TFace& face, unsigned char byte) {
-  std::unique_ptr<TGlyph>& slot = face.Glyphs[byte];
-  if (slot) return *slot;
-  slot = std::make_unique<TGlyph>();
-  TGlyph& g = *slot;
-  TTF_Font* f = face.Font.get();
-  // The shaper drops a soft hyphen as invisible; the system's text output shows
-  // it as a hyphen, so it is drawn with that glyph (its advance is the same).
-  const char32_t ch = Cp1252Char(byte);
-  const char32_t shown = ch == 0xAD ? U'-' : ch;
-  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(f, Uint32(ch), &minx, &maxx, &miny, &maxy, &advance) == 0) g.Advance = advance;
-  if (shown != ch) TTF_GlyphMetrics32(f, Uint32(shown), &minx, &maxx, &miny, &maxy, &advance);
-  const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = TTF_RenderGlyph32_Blended(f, Uint32(shown), white);
-  if (!s) return g;  // nothing to see (a blank)
-  // The renderer puts the pen origin right of a left overhang, and pushes the
-  // baseline down under an accent that rises above the ascent.
-  g.Left = std::min(0, minx);
-  g.Top = -std::max(0, maxy - TTF_FontAscent(f));
-  SDL_LockSurface(s);
-  g.Width = s->w;
-  g.Height = s->h;
-  g.Alpha.resize(std::size_t(s->w) * std::size_t(s->h));
-  for (int y = 0; y < s->h; ++y) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                             std::size_t(y) * std::size_t(s->pitch));
-    for (int x = 0; x < s->w; ++x) g.Alpha[std::size_t(y) * std::size_t(s->w) + std::size_t(x)] = std::uint8_t(src[x] >> 24);
+  TGlyph Rasterise(unsigned char byte) override {
+    TGlyph g;
+    TTF_Font* f = FFont.get();
+    // The shaper drops a soft hyphen as invisible: it is drawn with the hyphen's glyph.
+    const char32_t ch = Cp1252Char(byte);
+    const char32_t shown = ch == 0xAD ? U'-' : ch;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(f, Uint32(ch), &minx, &maxx, &miny, &maxy, &advance) == 0) g.Advance = advance;
+    if (shown != ch) TTF_GlyphMetrics32(f, Uint32(shown), &minx, &maxx, &miny, &maxy, &advance);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, Uint32(shown), white);
+    if (!s) return g;  // nothing to see (a blank)
+    // The renderer puts the pen origin right of a left overhang, and pushes the
+    // baseline down under an accent that rises above the ascent.
+    g.Left = std::min(0, minx);
+    g.Top = -std::max(0, maxy - TTF_FontAscent(f));
+    SDL_LockSurface(s);
+    g.Width = s->w;
+    g.Height = s->h;
+    g.Alpha.resize(std::size_t(s->w) * std::size_t(s->h));
+    for (int y = 0; y < s->h; ++y) {
+      const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                               std::size_t(y) * std::size_t(s->pitch));
+      for (int x = 0; x < s->w; ++x) g.Alpha[std::size_t(y) * std::size_t(s->w) + std::size_t(x)] = std::uint8_t(src[x] >> 24);
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return g;
   }
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
-  return g;
-}
+
+ private:
+  std::unique_ptr<TTF_Font, TFontCloser> FFont;
+};
 
 }  // namespace
 
@@ -129,13 +104,12 @@ TFontFile FindFontFile(const std::string& name, bool bold) {
   return file;
 }
 
-TSize MeasureText(const TFont& font, const std::string& text) {
-  TFace& face = Face(font);
-  return {GlyphsWidth(text, [&face](unsigned char b) -> const TGlyph& { return Glyph(face, b); }), face.Height};
-}
-
-TRect RenderText(TBitmap& target, const TRect& clip, int x, int y, const TFont& font, const std::string& text) {
-  TFace& face = Face(font);
-  return BlendGlyphs(target, clip, x, y, font.Color, text,
-                     [&face](unsigned char b) -> const TGlyph& { return Glyph(face, b); });
+std::unique_ptr<TFontFace> OpenFace(const TFont& font) {
+  if (!TTF_WasInit() && TTF_Init() != 0) throw Exception(std::string("Cannot start the font renderer: ") + TTF_GetError());
+  const TFontFile file = FindFontFile(font.Name, font.Bold);
+  // At 72 dots per inch a point is a pixel, so the size is the character height.
+  TTF_Font* f = TTF_OpenFont(file.Path.c_str(), font.Height);
+  if (!f) throw Exception("Cannot open the font " + file.Path + ": " + TTF_GetError());
+  TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
+  return std::make_unique<TTtfFace>(f);
 }
