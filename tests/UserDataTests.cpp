@@ -79,9 +79,10 @@ mode_t Mode(const std::string& path) {
 TEST(ForceDirectories, MakesEveryMissingFolderPrivate) {
   TTempDir dir;
   const mode_t oldMask = ::umask(0);  // the mode must not depend on a lax umask
-  const std::error_code made = ForceDirectories(dir / "a/b/c");
+  std::error_code error;
+  const bool made = ForceDirectories(dir / "a/b/c", error);
   ::umask(oldMask);
-  ASSERT_FALSE(made) << made.message();
+  ASSERT_TRUE(made) << error.message();
   for (const char* f : {"a", "a/b", "a/b/c"}) {
     EXPECT_TRUE(S_ISDIR(Mode(dir / f))) << f;
     EXPECT_EQ(Mode(dir / f) & 07777, 0700u) << f;
@@ -92,8 +93,8 @@ TEST(ForceDirectories, LeavesExistingFoldersAsTheyAre) {
   TTempDir dir;
   ASSERT_EQ(::mkdir((dir / "shared").c_str(), 0755), 0);
   ASSERT_EQ(::chmod((dir / "shared").c_str(), 0755), 0);
-  EXPECT_FALSE(ForceDirectories(dir / "shared"));
-  EXPECT_FALSE(ForceDirectories(dir / "shared/plumbo/"));
+  EXPECT_TRUE(ForceDirectories(dir / "shared"));
+  EXPECT_TRUE(ForceDirectories(dir / "shared/plumbo/"));
   EXPECT_EQ(Mode(dir / "shared") & 07777, 0755u);
   EXPECT_EQ(Mode(dir / "shared/plumbo") & 07777, 0700u);
 }
@@ -102,7 +103,7 @@ TEST(ForceDirectories, FollowsALinkToAFolder) {
   TTempDir dir;
   ASSERT_EQ(::mkdir((dir / "real").c_str(), 0700), 0);
   ASSERT_EQ(::symlink("real", (dir / "link").c_str()), 0);
-  EXPECT_FALSE(ForceDirectories(dir / "link/plumbo"));
+  EXPECT_TRUE(ForceDirectories(dir / "link/plumbo"));
   EXPECT_TRUE(S_ISDIR(Mode(dir / "real/plumbo")));
 }
 
@@ -110,8 +111,11 @@ TEST(ForceDirectories, FollowsALinkToAFolder) {
 TEST(ForceDirectories, FailsWhereAFileStandsInTheWay) {
   TTempDir dir;
   WriteAll(dir / "file", {1});
-  EXPECT_EQ(ForceDirectories(dir / "file"), std::errc::not_a_directory);
-  EXPECT_EQ(ForceDirectories(dir / "file/plumbo"), std::errc::not_a_directory);
+  std::error_code error;
+  EXPECT_FALSE(ForceDirectories(dir / "file", error));
+  EXPECT_EQ(error, std::errc::not_a_directory);
+  EXPECT_FALSE(ForceDirectories(dir / "file/plumbo", error));
+  EXPECT_EQ(error, std::errc::not_a_directory);
   EXPECT_EQ(ReadAll(dir / "file"), std::vector<std::uint8_t>{1});
 }
 
@@ -119,14 +123,18 @@ TEST(ForceDirectories, FailsUnderAFolderThatCannotBeWritten) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write in any folder";
   TTempDir dir;
   ASSERT_EQ(::mkdir((dir / "ro").c_str(), 0500), 0);
-  EXPECT_EQ(ForceDirectories(dir / "ro/a/b"), std::errc::permission_denied);
+  std::error_code error;
+  EXPECT_FALSE(ForceDirectories(dir / "ro/a/b", error));
+  EXPECT_EQ(error, std::errc::permission_denied);
   EXPECT_FALSE(std::filesystem::exists(dir / "ro/a"));
   ::chmod((dir / "ro").c_str(), 0700);
 }
 
 TEST(ForceDirectories, FailsOnAFileSystemThatIsReadOnly) {
   // /proc takes no new folders, whoever asks.
-  EXPECT_TRUE(ForceDirectories("/proc/plumbo-test/data"));
+  std::error_code error;
+  EXPECT_FALSE(ForceDirectories("/proc/plumbo-test/data", error));
+  EXPECT_TRUE(error);
 }
 
 }  // namespace

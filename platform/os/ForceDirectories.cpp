@@ -5,7 +5,8 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/UserData.h"
 
-std::error_code ForceDirectories(const std::string& dir) {
+namespace {
+std::error_code Walk(const std::string& dir) {
   TFileSystem disk;
   // Up to the deepest folder that exists, then down again making each missing one.
   std::vector<std::string> missing;
@@ -24,4 +25,10 @@ std::error_code ForceDirectories(const std::string& dir) {
   const TFileInfo made = disk.Info(dir, true);
   if (made.Kind == TFileKind::fkDirectory) return {};
   return made.Kind == TFileKind::fkNone ? made.Error : std::make_error_code(std::errc::not_a_directory);
+}
+}  // namespace
+
+bool ForceDirectories(const std::string& dir, std::error_code& error) {
+  error = Walk(dir);
+  return !error;
 }

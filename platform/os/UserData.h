@@ -28,9 +28,13 @@ std::string UserCacheDir(const char* xdgCacheHome, const char* home);
 std::string PasswdHomeDir();
 
 // Makes dir and every missing folder above it, each new one with mode 0700
-// (existing ones are left as they are). No error when dir is a folder
-// afterwards; otherwise why not.
-std::error_code ForceDirectories(const std::string& dir);
+// (existing ones are left as they are). True when dir is a folder afterwards;
+// otherwise `error` says why.
+bool ForceDirectories(const std::string& dir, std::error_code& error);
+inline bool ForceDirectories(const std::string& dir) {
+  std::error_code ignored;
+  return ForceDirectories(dir, ignored);
+}
 // The system's part of it: one new folder, the user's alone (mode 0700; on
 // Windows the access rules of the folder above). file_exists when something
 // is there already.
