@@ -277,8 +277,21 @@ TEST_F(EndingTest, DisplayLossInTheKeyDialogKeepsTheConfirmedKeys) {
   ASSERT_EQ(DialogCaption(), "config");
   h.Key(VK_DOWN);
   std::filesystem::remove(SettingsFile());
-  stage.Backend.OnDisplayLost();
+  EXPECT_EQ(stage.Backend.OnDisplayLost(), 0);  // the exit code: saved
   ExpectSaved(ReadBack(SettingsFile()), "Cy");
+}
+
+// The backend ends the process with the code the loop hands back: 1 when the
+// last save failed.
+TEST_F(EndingTest, DisplayLossWhoseSaveFailsEndsWithExitCodeOne) {
+  Start();
+  ::chmod(SettingsFile().c_str(), 0444);
+  const Bytes before = ReadAll(SettingsFile());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(stage.Backend.OnDisplayLost(), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot create file"), std::string::npos);
+  EXPECT_EQ(ReadAll(SettingsFile()), before);
+  ::chmod(SettingsFile().c_str(), 0644);
 }
 
 // Lost while the report of an unreadable file is still open at start: the
