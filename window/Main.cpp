@@ -46,8 +46,14 @@ int main(int argc, char** argv) {
       const std::string display = DisplayName();
       const std::string note = SecondCopyNote(answer, display);
       if (!note.empty()) std::fprintf(stderr, "plumbo: %s\n", note.c_str());
+#ifdef _WIN32
+      // Started from Explorer or the Start menu, standard error is seen by nobody.
+      const bool boxToo = !note.empty();
+#else
       // Started on another display (a menu there), the terminal's line is seen by nobody.
-      if (!note.empty() && RunsElsewhere(answer, display)) ShowOnOwnDisplay(note);
+      const bool boxToo = !note.empty() && RunsElsewhere(answer, display);
+#endif
+      if (boxToo) ShowOnOwnDisplay(note);
       return 0;
     }
   }

@@ -2,6 +2,7 @@
 // The narrow interface between the form layer and what shows windows: the real
 // display (SDL) or a headless stand-in for tests.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,10 @@ class TNativeWindow {
   virtual void SetCursor(TCursor cursor) = 0;
   // Where the pointer is in the window; false when it is not over it.
   virtual bool PointerPosition(TPoint& at) = 0;
+  // The window a modal dialog belongs to, given before it shows: the dialog
+  // stays above it, goes and comes back with it when it is minimised, takes
+  // the activation the owner is given and has no task-bar button of its own.
+  virtual void SetOwner(TNativeWindow* owner) { (void)owner; }
 };
 
 class TBackend {
@@ -86,6 +91,9 @@ class TBackend {
   // soon as this returns, with the exit code it returns. No window work is
   // possible any more; what must not be lost is saved here.
   std::function<int()> OnDisplayLost;
+  // A failure inside the system's own call into a window (Windows' window
+  // procedure, which no exception may leave), handed on once the call is over.
+  std::function<void(const std::exception_ptr&)> OnFailure;
   // Signalled when OnIdle has work: a wait for events ends early for it (no
   // timer may be running to end it, as while the main window is still being
   // made).

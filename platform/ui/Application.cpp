@@ -30,10 +30,16 @@ void TTimer::SetEnabled(bool enabled) {
 TApplication::TApplication(TBackend& backend) : FBackend(backend) {
   Application = this;
   FBackend.OnDisplayLost = [this] { return DisplayLost(); };
+  // Errors in the system's calls into a window reach the handler every other
+  // handler's errors reach.
+  FBackend.OnFailure = [this](const std::exception_ptr& failure) {
+    Dispatch(nullptr, [&] { std::rethrow_exception(failure); });
+  };
 }
 
 TApplication::~TApplication() {
   FBackend.OnDisplayLost = nullptr;
+  FBackend.OnFailure = nullptr;
   if (Application == this) Application = nullptr;
 }
 
@@ -166,6 +172,10 @@ bool TApplication::RaiseDialogs() {
 
 int TApplication::RunModal(TForm& form) {
   form.ModalResult = mrNone;
+  // The dialog belongs to the window it blocks: the dialog below it, or the
+  // main window.
+  if (TForm* owner = ModalForm() ? ModalForm() : MainForm; owner && owner != &form && owner->Showing())
+    form.SetOwner(owner);
   form.Show();
   FModal.push_back(&form);
   form.RefreshCursor();  // a hand over the window below would stay until the pointer moves

@@ -48,6 +48,8 @@ class TForm : public TControl {
   void SetRoundShape(int corner) { FNative->SetRoundShape(Width() - 1, Height() - 1, corner); }
   // Shows the window again if it was minimised and asks for it to come to the front.
   void RestoreAndRaise() { FNative->RestoreAndRaise(); }
+  // The window this one, shown modally, belongs to (the system's owner).
+  void SetOwner(TForm* owner) { FNative->SetOwner(owner ? owner->FNative.get() : nullptr); }
   void Focus() { FNative->Focus(); }
 
   TBitmap& Buffer() { return FBuffer; }

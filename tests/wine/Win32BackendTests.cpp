@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/backend/win32/Win32Backend.h"
+#include "platform/os/Errors.h"
 #include "platform/os/OneCopy.h"
 
 #include <windows.h>
@@ -97,6 +99,68 @@ TEST_F(Win32Backend, MouseButtonsWheelAndPlace) {
     if (w.Kind == TEventKind::MouseWheel) rows += w.Wheel, ++events;
   EXPECT_EQ(events, 2);
   EXPECT_EQ(rows, 1 - 2);
+}
+
+// The wheel's place comes on the screen; the event has it in the window,
+// where the buttons' places are.
+TEST_F(Win32Backend, TheWheelsPlaceIsInTheWindow) {
+  RECT r;
+  GetWindowRect(FHandle, &r);
+  PostMessageW(FHandle, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(r.left + 30, r.top + 50));
+  const TInputEvent e = Next(TEventKind::MouseWheel);
+  EXPECT_EQ(e.Wheel, 1);
+  EXPECT_EQ(e.X, 30);
+  EXPECT_EQ(e.Y, 50);
+}
+
+// An error inside the window procedure (here the form's hit test) reaches the
+// application's handler once the system's call is over, and only once.
+TEST_F(Win32Backend, AnErrorInTheWindowProcedureReachesTheApplicationsHandler) {
+  std::vector<std::string> handled;
+  FBackend->OnFailure = [&](const std::exception_ptr& failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      handled.push_back(e.what());
+    }
+  };
+  FWindow->SetHitTest([](int, int) -> bool { throw Exception("Hit test failed"); });
+  RECT r;
+  GetWindowRect(FHandle, &r);
+  // The system's own answer stands meanwhile: no exception crossed its frames.
+  EXPECT_EQ(SendMessageW(FHandle, WM_NCHITTEST, 0, MAKELPARAM(r.left + 5, r.top + 5)), HTCLIENT);
+  EXPECT_TRUE(handled.empty());
+  Drain();
+  EXPECT_EQ(handled, std::vector<std::string>{"Hit test failed"});
+  Drain();
+  EXPECT_EQ(handled.size(), 1u);
+}
+
+// A modal dialog belongs to its window: owned by it from its first show (no
+// task-bar button of its own, above it, minimised with it), the owner taking
+// no input while it shows and all of it again afterwards.
+TEST_F(Win32Backend, ADialogIsOwnedAndItsOwnerDisabledWhileItShows) {
+  const std::unique_ptr<TNativeWindow> dialog = FBackend->CreateNativeWindow();
+  dialog->SetTitle("backend dialog");
+  dialog->SetBounds({150, 150, 200, 100}, true);
+  dialog->SetOwner(FWindow.get());
+  dialog->Show();
+  const HWND d = FindWindowW(L"Plumbo", L"backend dialog");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(GetWindow(d, GW_OWNER), FHandle);
+  EXPECT_FALSE(IsWindowEnabled(FHandle));
+  dialog->Hide();
+  EXPECT_TRUE(IsWindowEnabled(FHandle));
+  // Given after the window was made, the owner takes as well.
+  std::unique_ptr<TNativeWindow> later = FBackend->CreateNativeWindow();
+  later->SetTitle("later dialog");
+  later->Show();
+  later->Hide();
+  later->SetOwner(FWindow.get());
+  later->Show();
+  EXPECT_EQ(GetWindow(FindWindowW(L"Plumbo", L"later dialog"), GW_OWNER), FHandle);
+  later.reset();  // gone while showing: the owner is not left disabled
+  EXPECT_TRUE(IsWindowEnabled(FHandle));
 }
 
 TEST_F(Win32Backend, MovesAndCloseRequestsReachTheLoop) {

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -102,6 +103,12 @@ class TWin32Backend : public TBackend {
         return true;
       }
       Pump();
+      // A window procedure failed: its error goes where every handler's goes.
+      if (FEvents.Failure) {
+        const std::exception_ptr failure = std::exchange(FEvents.Failure, nullptr);
+        if (OnFailure) OnFailure(failure);
+        continue;
+      }
       if (!FEvents.Queue.empty()) {
         event = std::move(FEvents.Queue.front());
         FEvents.Queue.pop_front();

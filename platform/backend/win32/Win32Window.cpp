@@ -17,10 +17,23 @@ namespace {
 // bar's Minimise, Restore and Close, and draw nothing.
 constexpr DWORD WindowStyle = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr WORD IconId = 1;  // the game's icon in the executable's resources
+// Posted to an owner activated while its modal dialog shows.
+constexpr UINT PassActivation = WM_APP + 1;
 // The window class of every window of the game.
 constexpr wchar_t GameWindowClass[] = L"Plumbo";
 
 HWND Handle(void* window) { return static_cast<HWND>(window); }
+
+// The topmost window shown above `owner` that takes input: its modal dialog,
+// or the dialog's own one. Null when there is none.
+HWND TopDialogOf(HWND owner) {
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == owner || !IsWindowVisible(w) || !IsWindowEnabled(w)) continue;
+    for (HWND o = GetWindow(w, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+      if (o == owner) return w;
+  }
+  return nullptr;
+}
 
 TShiftState ShiftNow() {
   TShiftState s = 0;
@@ -62,10 +75,14 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     self->Attach(window);
   }
   auto* self = reinterpret_cast<TWin32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  // No exception may cross the system's frames.
+  // No exception may cross the system's frames: the loop hands it on to the
+  // application's handler once the system's call is over.
   try {
     if (self) return self->Message(message, wParam, lParam);
+  } catch (const std::exception&) {
+    self->Failed(std::current_exception());
   } catch (...) {
+    self->Failed(std::make_exception_ptr(Exception("Unknown error in a window's message")));
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -98,6 +115,7 @@ void TWin32Window::RegisterWindowClass() {
 
 TWin32Window::~TWin32Window() {
   if (!FWindow) return;
+  if (FOwner && IsWindowVisible(Handle(FWindow))) EnableWindow(Handle(FOwner), TRUE);
   // Messages of its last moments find no object any more.
   SetWindowLongPtrW(Handle(FWindow), GWLP_USERDATA, 0);
   DestroyWindow(Handle(FWindow));
@@ -113,7 +131,9 @@ void TWin32Window::Create() {
     x = work.left + (work.right - work.left - w) / 2;
     y = work.top + (work.bottom - work.top - h) / 2;
   }
-  CreateWindowExW(0, GameWindowClass, FTitle.c_str(), WindowStyle, x, y, w, h, nullptr, nullptr,
+  // An owned window has no task-bar button, stays above its owner and is
+  // minimised and restored with it.
+  CreateWindowExW(0, GameWindowClass, FTitle.c_str(), WindowStyle, x, y, w, h, Handle(FOwner), nullptr,
                   GetModuleHandleW(nullptr), this);
   if (!FWindow) throw Exception("Cannot create a window: " + SystemMessage(GetLastError()));
   // Each window says which icon is its own (task bar, Alt+Tab, other
@@ -148,6 +168,9 @@ TPoint TWin32Window::Position() {
 void TWin32Window::Show() {
   Create();
   const HWND h = Handle(FWindow);
+  // The owner takes no input of its own while its modal dialog shows: the
+  // task bar, Alt+Tab and a click on it give the activation to the dialog.
+  if (FOwner) EnableWindow(Handle(FOwner), FALSE);
   ShowWindow(h, SW_SHOW);
   UpdateWindow(h);
   // A window being shown receives the keyboard focus.
@@ -156,7 +179,15 @@ void TWin32Window::Show() {
 }
 
 void TWin32Window::Hide() {
-  if (FWindow) ShowWindow(Handle(FWindow), SW_HIDE);
+  if (!FWindow) return;
+  // The owner first, so the activation goes back to it and not to another program.
+  if (FOwner && IsWindowVisible(Handle(FWindow))) EnableWindow(Handle(FOwner), TRUE);
+  ShowWindow(Handle(FWindow), SW_HIDE);
+}
+
+void TWin32Window::SetOwner(TNativeWindow* owner) {
+  FOwner = owner ? static_cast<TWin32Window*>(owner)->FWindow : nullptr;
+  if (FWindow) SetWindowLongPtrW(Handle(FWindow), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(FOwner));
 }
 
 void TWin32Window::SetRoundShape(int w, int h, int corner) {
@@ -271,8 +302,12 @@ bool TWin32Window::Mouse(unsigned message, std::uintptr_t wParam, std::intptr_t 
       const int rows = FWheel / WHEEL_DELTA;
       FWheel -= rows * WHEEL_DELTA;
       if (rows == 0) return true;
+      // The wheel's place comes on the screen, unlike the buttons'.
+      POINT p{e.X, e.Y};
+      ScreenToClient(Handle(FWindow), &p);
       e.Kind = TEventKind::MouseWheel;
       e.Wheel = rows;
+      e.X = p.x, e.Y = p.y;
       break;
     }
     default: return false;
@@ -318,6 +353,21 @@ std::intptr_t TWin32Window::Message(unsigned message, std::uintptr_t wParam, std
       if (!e.Text.empty()) Push(std::move(e));
       return 0;
     }
+    case WM_SIZE:
+      // Its dialogs go with the minimised window and come back with it (as
+      // Windows does for owned windows itself; wine leaves them on the desktop).
+      if (wParam == SIZE_MINIMIZED) ShowOwnedPopups(h, FALSE);
+      if (wParam == SIZE_RESTORED) ShowOwnedPopups(h, TRUE);
+      break;
+    case WM_ACTIVATE:
+      // Activated while its modal dialog shows (by a program that asks for
+      // this very window): the dialog takes the activation, as the task bar
+      // gives it, once this activation is over.
+      if (LOWORD(wParam) != WA_INACTIVE && !IsWindowEnabled(h)) PostMessageW(h, PassActivation, 0, 0);
+      break;
+    case PassActivation:
+      if (const HWND dialog = TopDialogOf(h)) SetForegroundWindow(dialog);
+      return 0;
     case WM_CLOSE:  // Alt+F4 from elsewhere, the task bar's Close: the form decides
       Push(TEventKind::Close);
       return 0;

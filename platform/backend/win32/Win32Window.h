@@ -5,6 +5,7 @@
 // virtual keys as the system does.
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,8 @@
 // What the windows hand to the loop, in the order it happened.
 struct TWin32Events {
   std::deque<TInputEvent> Queue;
+  // A failure inside a window procedure, for the loop to hand on (the first).
+  std::exception_ptr Failure;
   // The session ends (log-off, shut-down): save now, the process ends after.
   std::function<void()> SessionEnds;
   void* Icon = nullptr;       // HICON for the title and task bar, null: the class's
@@ -39,12 +42,17 @@ class TWin32Window : public TNativeWindow {
   void Focus() override;
   void SetCursor(TCursor cursor) override;
   bool PointerPosition(TPoint& at) override;
+  void SetOwner(TNativeWindow* owner) override;
 
   // The window class all of the game's windows share; registered once.
   static void RegisterWindowClass();
   // The window procedure's work for this window (the system's types, widened).
   std::intptr_t Message(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
   void Attach(void* window) { FWindow = window; }
+  // What the window procedure caught: kept for the loop, which hands it on.
+  void Failed(std::exception_ptr failure) {
+    if (!FEvents.Failure) FEvents.Failure = std::move(failure);
+  }
 
  private:
   void Create();
@@ -55,6 +63,7 @@ class TWin32Window : public TNativeWindow {
   TWin32Events& FEvents;
   int FId;
   void* FWindow = nullptr;  // HWND
+  void* FOwner = nullptr;   // HWND of the window this modal one belongs to, or null
   std::wstring FTitle;
   TRect FBounds;
   bool FPlaced = false;
