@@ -1,6 +1,7 @@
 #include "engine/Sixtile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Blocks.h"
 #include "engine/Plumbo.h"
@@ -217,19 +218,27 @@ void TSixtile::DrawNext() {
 }
 
 // Lays one hexagon on the surface: only the pixels of the hexagon change, and
-// the box goes out as one rectangle.
+// the box goes out as one rectangle. The box is read back from the surface
+// and the hexagon's rows copied over it.
 void TSixtile::DrawHex(TCanvas& canvas, int tile, int x, int y) {
   FTiles.GetBitmap(tile, FTile);
   TBitmap& target = canvas.Target();
   const TPoint o = canvas.Origin();
+  const int tx = o.X + x, ty = o.Y + y;
+  const bool inside = tx >= 0 && ty >= 0 && tx + HexWidth <= target.Width() && ty + HexHeight <= target.Height();
   for (int row = 0; row < HexHeight; ++row) {
     std::uint32_t* out = FScratch.ScanLine(row);
-    const int ty = o.Y + y + row;
-    for (int col = 0; col < HexWidth; ++col) {
-      const int tx = o.X + x + col;
-      const bool inside = tx >= 0 && ty >= 0 && tx < target.Width() && ty < target.Height();
-      out[col] = InHexBox(col, row) ? FTile.Pixel(col, row) : inside ? target.Pixel(tx, ty) : 0;
+    if (inside) {
+      std::memcpy(out, target.ScanLine(ty + row) + tx, HexWidth * sizeof *out);
+    } else {  // a box over the surface's edge (no cell of the board has one)
+      for (int col = 0; col < HexWidth; ++col) {
+        const int px = tx + col, py = ty + row;
+        const bool in = px >= 0 && py >= 0 && px < target.Width() && py < target.Height();
+        out[col] = in ? target.Pixel(px, py) : 0;
+      }
     }
+    const THexSpan span = HexSpans[std::size_t(row)];
+    std::memcpy(out + span.Left, FTile.ScanLine(row) + span.Left, std::size_t(span.Right - span.Left + 1) * sizeof *out);
   }
   canvas.Draw(x, y, FScratch);
 }
