@@ -137,8 +137,8 @@ void TSixtile::Drop() {
   const int rows = (line - FLine) / 2;
   MoveTo(FCol, line, FTurn);
   FScore += rows;  // one point per row fallen
+  Play(TPlayEvent::Drop);
   Fire(OnChange);
-  if (rows > 0) Play(TPlayEvent::Drop);
 }
 
 void TSixtile::Lock() {
@@ -148,10 +148,7 @@ void TSixtile::Lock() {
   }
   FFalling = false;
   Play(TPlayEvent::Land);
-  const std::int32_t level = FLevel;
-  const int removed = RemoveFullRows();
-  if (removed > 0) Play(TPlayEvent(int(TPlayEvent::Lines1) + std::min(removed, 4) - 1));
-  if (FLevel > level) Play(TPlayEvent::LevelUp);
+  RemoveFullRows();
 }
 
 // Band `line` is the zig-zag row of the cells on lines `line` and `line` + 1:
@@ -173,8 +170,9 @@ void TSixtile::RemoveBand(int line) {
   }
 }
 
-int TSixtile::RemoveFullRows() {
+void TSixtile::RemoveFullRows() {
   int removed = 0;
+  const std::int32_t level = FLevel;
   // The lowest full band first, then look again from the bottom: a band that
   // shared cells with a removed one now holds other cells.
   for (bool found = true; found;) {
@@ -190,9 +188,10 @@ int TSixtile::RemoveFullRows() {
       }
   }
   FScore += LineScores[std::size_t(std::min(removed, 4))];
+  if (removed > 0) Play(TPlayEvent(int(TPlayEvent::Lines1) + std::min(removed, 4) - 1));
+  if (FLevel != level) Play(TPlayEvent::LevelUp);
   DrawBucket();
   Fire(OnChange);
-  return removed;
 }
 
 void TSixtile::DrawBucket() {

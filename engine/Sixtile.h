@@ -79,7 +79,7 @@ class TSixtile : public TGame {
   bool SpawnPiece();
   void ShowNextPiece();
   void Lock();
-  int RemoveFullRows();
+  void RemoveFullRows();
   bool BandFull(int line) const;
   void RemoveBand(int line);
   void DrawCell(int col, int row);

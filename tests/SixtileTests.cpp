@@ -142,9 +142,9 @@ TEST_F(SixtileTest, DropFallsToTheFloorScoresItsRowsAndLocksAtTheNextStep) {
   EXPECT_EQ(Falling(), (TCellSet{{6, 24}, {6, 25}, {6, 26}, {6, 27}}));
   EXPECT_EQ(engine->Score(), score + 27 - 5);  // from rows 2..5 to 24..27
   EXPECT_EQ(Count(events, TPlayEvent::Drop), 1u);
-  engine->Drop();  // nowhere to go: no points, no drop
+  engine->Drop();  // nowhere to go: no points, but the drop was made
   EXPECT_EQ(engine->Score(), score + 22);
-  EXPECT_EQ(Count(events, TPlayEvent::Drop), 1u);
+  EXPECT_EQ(Count(events, TPlayEvent::Drop), 2u);
   engine->MoveLeft();  // it still slides
   EXPECT_EQ(engine->Col(), 5);
   EXPECT_TRUE(Settled().empty());
