@@ -108,6 +108,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
   FEngine->OnLine = [](TPlumbo&) {};  // a removed row has no effect of its own here
   UpdateStatus(*FEngine);
   FHighScore = std::make_unique<THighScore>();
+  FSixtileScores = std::make_unique<THighScore>(SixtileScoreTag);
   std::optional<std::string> unreadable;
   try {
     LoadSettings();
@@ -121,6 +122,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
     unreadable = FSettings.UnreadableReport(e.Message());
     FillHighScores();
   }
+  ApplyOptions();
   // From here on whatever ends the program saves what was read and entered.
   App().OnLastSave = [this] { LastSave(); };
   lbHighScores.SetItemIndex(0);
@@ -135,6 +137,7 @@ void TfmMainPlumbo::FormDestroy(TControl&) {
   if (!FQuitSaved) SaveSettings();
   App().OnLastSave = nullptr;
   FHighScore.reset();
+  FSixtileScores.reset();
   FEngine.reset();
   RemoveRestoreHandler();
 }
@@ -156,6 +159,8 @@ void TfmMainPlumbo::FormKeyDown(TControl&, std::uint16_t& key, TShiftState shift
     FEngine->MoveLeft();
   else if (key == FKeys.Rotate)
     FEngine->Rotate();
+  else if (key == FKeys.RotateCW)
+    FEngine->RotateCW();
   else if (key == FKeys.Right)
     FEngine->MoveRight();
   else if (key == FKeys.Drop)
@@ -237,6 +242,8 @@ void TfmMainPlumbo::LoadSettings() {
   // The name goes back into the name prompt, which holds no more than this: a
   // longer one (edited by hand) is not even read beyond it.
   target.PlayerNameMax = std::size_t(PromptMaxLength);
+  target.Options = &FOptions;
+  target.SixtileScores = FSixtileScores.get();
   // However far the reading got, a stored position leaves the whole window on
   // the screen it opens on (saved on a bigger monitor, or edited by hand).
   const auto settle = [&] {
@@ -256,8 +263,10 @@ void TfmMainPlumbo::LoadSettings() {
 
 void TfmMainPlumbo::SaveSettings() {
   const int scale = App().Backend().ScaleFactor();
-  FSettings.Save({FPlayerName, FKeys, *FHighScore, Top() * scale, Left() * scale});
+  FSettings.Save({FPlayerName, FKeys, *FHighScore, Top() * scale, Left() * scale, &FOptions, FSixtileScores.get()});
 }
+
+void TfmMainPlumbo::ApplyOptions() { SetBackgroundWaves(FOptions.Background); }
 
 bool TfmMainPlumbo::SaveAtQuit() {
   try {

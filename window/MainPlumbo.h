@@ -11,6 +11,7 @@
 #include "platform/gfx/ImageList.h"
 #include "storage/HighScore.h"
 #include "storage/KeyBindings.h"
+#include "storage/Options.h"
 #include "storage/SettingsFile.h"
 
 // The gravity clock ticks every 50 ms; the piece steps down once the ticks
@@ -52,6 +53,9 @@ class TfmMainPlumbo : public TfmBaseForm {
   void Resume();
   void LoadSettings();
   void SaveSettings();
+  // Puts the options in force: after the settings are read and after the key
+  // dialog's OK. The background changes at once, in every open window.
+  void ApplyOptions();
   // The player's own quit, confirmed: saves while the game can still go on.
   // A failed save is reported; the player ends without it (OK, true) or goes
   // back to the game (Cancel, false) to make room and quit again.
@@ -82,12 +86,16 @@ class TfmMainPlumbo : public TfmBaseForm {
   // The game's state, for the entry and for tests.
   TPlumbo* Engine() const { return FEngine.get(); }
   THighScore& HighScore() const { return *FHighScore; }
+  THighScore& SixtileHighScore() const { return *FSixtileScores; }
+  const TOptions& Options() const { return FOptions; }
   const TKeyBindings& Keys() const { return FKeys; }
   const std::string& PlayerName() const { return FPlayerName; }
 
  private:
   std::unique_ptr<TPlumbo> FEngine;
   std::unique_ptr<THighScore> FHighScore;
+  std::unique_ptr<THighScore> FSixtileScores;
+  TOptions FOptions;
   TKeyBindings FKeys{0, 0, 0, 0, 0, 0};
   std::string FPlayerName;
   std::int32_t FTickCount = 0;
