@@ -15,6 +15,8 @@ std::string Usage(const std::string& settingsPath) {
          "  DISPLAY          the X display to open\n"
          "  PLUMBO_SCALE     the windows' scale, a whole number from 1 to 8\n"
          "                   (by default from the Xft.dpi resource: 2 at 192 dpi)\n"
+         "  PLUMBO_PIECES    the first pieces of the run in their order, digits\n"
+         "                   0 to 6 (for tests and showing a game)\n"
          "  XDG_DATA_HOME, HOME\n"
          "                   where the installed game keeps its settings file\n"
          "  XDG_RUNTIME_DIR, XDG_CACHE_HOME\n"

@@ -43,6 +43,10 @@ void TfmMainPlumbo::pNewGameClick(TControl&) {
   THalt halt(*this);
   if (FEngine->GameOver() || SkinMessageDlg("confirm", "New game?", mbYesNo) == mrYes) {
     GameEnded();  // the score of a game in progress may still enter the table
+    // A type chosen meanwhile takes over here, never under a running game:
+    // the one asked to end is over now.
+    if (FOptions.GameType != FGameType) FEngine->EndGame();
+    UseChosenType();
     lGameOver.Hide();
     lPaused.Hide();
     FEngine->NewGame();
@@ -90,7 +94,7 @@ void TfmMainPlumbo::FormCloseQuery(TControl&, bool& canClose) {
 
 void TfmMainPlumbo::GameEnded() {
   lGameOver.Show();
-  if (FEngine->GameOver() || !FHighScore->Qualifies(FEngine->Score())) return;
+  if (FEngine->GameOver() || !Table().Qualifies(FEngine->Score())) return;
   FPromptScore = FEngine->Score();
   struct TClosed {
     std::int32_t& Score;
@@ -101,7 +105,7 @@ void TfmMainPlumbo::GameEnded() {
   // as far as it was typed (the prompt has written it back). Not twice: the
   // last save at a lost display may have entered it already.
   if (FPromptScore >= 0 && (ok || App().EndAsked())) {
-    FHighScore->Insert(FPlayerName, FEngine->Score());
+    Table().Insert(FPlayerName, FEngine->Score());
     FillHighScores();
   }
 }

@@ -189,6 +189,30 @@ while d[p] == 6:
 PY
 }
 
+# A settings file that chooses Sixtile: the four blocks (default keys, no
+# name, Plumbo's default table, a place on the screen) and the options block
+# with the game type 1 and Sixtile's own default table.
+sixtile_file() {
+  python3 - "$1" <<'PY'
+import sys
+def s(t): return bytes([6, len(t)]) + t
+def i(v): return bytes([2, v]) if v < 128 else bytes([3, v & 255, v >> 8])
+def table(tag):
+    t = s(tag) + i(1) + i(0) + i(0) + i(0) + b'\x01' + s(b'[scores]')
+    for p in range(10):
+        score = 10000 - 1000 * p
+        t += s(b'Quelp') + i(score) + i(score + sum(b'Quelp'))
+    return t + b'\x00'
+f = b'\x01' + s(b'[players]') + s(b'') + b'\x00\x01' + s(b'[keys]')
+for label, code in [(b'[left]', 37), (b'[rotate]', 38), (b'[right]', 39), (b'[fastdown]', 40), (b'[drop]', 32)]:
+    f += s(label) + i(code)
+f += b'\x00' + table(b'PLU')
+f += b'\x01' + s(b'[position]') + i(100) + i(100) + b'\x00'
+f += b'\x01' + s(b'[options]') + s(b'[gametype]') + i(1) + b'\x00' + table(b'SIX')
+open(sys.argv[1], 'wb').write(f)
+PY
+}
+
 # A settings file whose table holds ten entries of 1 point each, so any game
 # with points ends at the name prompt; the default keys, no name.
 low_table_file() {
