@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "assets/Tiles.h"
@@ -378,6 +379,78 @@ TEST_F(SixtileTest, TheSamePiecesAndMovesGiveTheSameGame) {
   for (int y = 0; y < 401; ++y)
     for (int x = 0; x < 160; ++x) ASSERT_EQ(bucket.Pixel(x, y), bucket2.Pixel(x, y));
   ExpectSurfaceMatchesBoard();
+}
+
+// Play by a simple player that aims each piece at the deepest column, with
+// random turns and slips, checked after every action: the falling piece lies
+// inside the board on empty cells, no zig-zag row stays full after a lock,
+// the counters follow the rules, and every so often the pixels show the board.
+TEST_F(SixtileTest, PlayKeepsTheRulesAfterEveryAction) {
+  std::uint32_t seed = 99;
+  auto random = [&seed] { return seed = seed * 1103515245u + 12345u, int(seed >> 16); };
+  // Mostly straight pieces, which stood upright in the deepest column fill rows;
+  // now and then another, which leaves holes and overhangs.
+  int piece = 0;
+  engine->PieceSource = [&piece] { return ++piece % 4 ? StraightPiece() : piece / 4 % HexPieceCount; };
+  // The column whose top settled cell lies lowest.
+  auto deepest = [this] {
+    int best = 0, depth = -1;
+    for (int c = 0; c < HexCols; ++c) {
+      int r = 0;
+      while (r < HexRows && engine->Cell(c, r) == 0) ++r;
+      if (r > depth) best = c, depth = r;
+    }
+    return best;
+  };
+  auto check = [this] {
+    if (engine->Falling())
+      for (auto [c, r] : Falling()) {
+        ASSERT_TRUE(c >= 0 && c < HexCols && r >= 0 && r < HexRows) << c << ", " << r;
+        ASSERT_EQ(engine->Cell(c, r), 0) << c << ", " << r;
+      }
+    // No row of either zig-zag is full: one cell of every column, the even
+    // columns high (row r throughout) or the odd ones (row r + 1 in the even).
+    for (int r = 0; r + 1 < HexRows; ++r)
+      for (int odd = 0; odd < 2; ++odd) {
+        bool full = true;
+        for (int c = 0; c < HexCols && full; ++c) full = engine->Cell(c, r + (odd && c % 2 == 0 ? 1 : 0)) != 0;
+        ASSERT_FALSE(full) << "a full row at " << r << (odd ? " (odd columns high)" : "");
+      }
+  };
+  int games = 0, cleared = 0, actions = 0;
+  for (int n = 0; n < 400; ++n) {
+    if (engine->GameOver()) {
+      ++games;
+      engine->NewGame();
+    }
+    const std::int32_t score = engine->Score(), rows = engine->Lines();
+    const bool straight = engine->Piece() == StraightPiece();
+    const int target = straight ? deepest() : random() % HexCols;
+    std::vector<std::function<void()>> moves;
+    for (int i = 0; i < 3; ++i) moves.push_back([this] { engine->StepDown(); });  // room to turn
+    for (int t = straight ? UprightTurn() : random() % 3; t > 0; --t) moves.push_back([this] { engine->Rotate(); });
+    if (!straight && random() % 2) moves.push_back([this] { engine->RotateCW(); });
+    for (int i = 0; i < HexCols; ++i)
+      moves.push_back([this, target] {
+        if (engine->Col() > target) engine->MoveLeft();
+        else if (engine->Col() < target) engine->MoveRight();
+      });
+    moves.push_back([this] { engine->Drop(); });
+    moves.push_back([this] { engine->StepDown(); });
+    for (const auto& move : moves) {
+      move();
+      ++actions;
+      check();
+      if (HasFatalFailure()) return;
+      if (actions % 150 == 0) ExpectSurfaceMatchesBoard();
+    }
+    ASSERT_GE(engine->Score(), score);
+    ASSERT_LE(engine->Lines() - rows, 4);
+    ASSERT_EQ(engine->Level(), engine->Lines() / 25);
+    cleared += engine->Lines() > rows;
+  }
+  EXPECT_GT(games, 1);
+  EXPECT_GT(cleared, 5);  // rows did go, so the check above had something to see
 }
 
 }  // namespace
