@@ -6,7 +6,6 @@
 # next piece centred in the preview, each hexagon read where the geometry
 # puts it.
 source "$(dirname "$0")/lib.sh" "$1" "$2" sixtile
-HEXBOARD=$(dirname "$0")/../xwindow/hexboard.py
 sixtile_file "$GAME/plumbo.cfg"
 export PLUMBO_PIECES=0000000000003054
 start_game
@@ -14,7 +13,7 @@ win=$(wait_window Plumbo)
 shot() { sleep 0.5; import -window "$win" "$1"; }
 
 shot "$WORK/empty.png"
-empty=$(python3 "$HEXBOARD" board "$WORK/empty.png" 9 25) || fail "the empty board: $empty"
+empty=$(python3 "$HEXBOARD_PY" board "$WORK/empty.png" 9 25) || fail "the empty board: $empty"
 [ -z "$(tr -d '.\n' <<<"$empty")" ] || fail "the board before the first game is not empty: $empty"
 
 upright_to() {
@@ -29,11 +28,11 @@ keys_to "$win" Left Left Left Left Left space Down
 upright_to 12
 shot "$WORK/cleared.png"
 cp "$WORK/cleared.png" "$OUT/$NAME.png"
-board=$(python3 "$HEXBOARD" board "$WORK/cleared.png" 9 25) || fail "the board: $board"
+board=$(python3 "$HEXBOARD_PY" board "$WORK/cleared.png" 9 25) || fail "the board: $board"
 [ "$(tail -2 <<<"$board")" = "$(printf '.3.3.........\n3.3..........')" ] || fail "the rows did not go: $(echo; echo "$board")"
 [ -z "$(sed -n '13,26p' <<<"$board" | tr -d '.\n')" ] || fail "cells left in the middle: $(echo; echo "$board")"
 [ "$(head -12 <<<"$board" | tr -cd 5 | wc -c)" = 4 ] || fail "no falling arch of four: $(echo; echo "$board")"
-read -r piece left right top bottom < <(python3 "$HEXBOARD" preview "$WORK/cleared.png" 181 25) || fail "the preview"
+read -r piece left right top bottom < <(python3 "$HEXBOARD_PY" preview "$WORK/cleared.png" 181 25) || fail "the preview"
 [ "$piece" = 4 ] || fail "the preview shows piece $piece, not the bee"
 ((left - right <= 1 && right - left <= 1 && top - bottom <= 1 && bottom - top <= 1)) ||
   fail "the bee is not centred: margins $left $right $top $bottom"
@@ -47,19 +46,7 @@ xdotool mousemove --window "$prompt" 20 20 type --delay 80 "hexa"
 sleep 0.3
 keys_to "$prompt" Return
 expect_exit "$GAME_PID" 0
-tables=$(python3 - "$GAME/plumbo.cfg" <<'PY'
-import sys
-d = open(sys.argv[1], 'rb').read()
-for tag in (b'PLU', b'SIX'):
-    p = d.index(b'[scores]', d.index(bytes([6, 3]) + tag)) + len(b'[scores]')
-    names = []
-    while d[p] == 6:
-        n = d[p + 1]; names.append(d[p + 2:p + 2 + n].decode('cp1252')); p += 2 + n
-        for _ in range(2):
-            p += 1 + {2: 1, 3: 2, 4: 4}[d[p]]
-    print(tag.decode(), ' '.join(names))
-PY
-) || fail "the saved file has not both tables"
+tables=$(saved_tables "$GAME/plumbo.cfg") || fail "the saved file has not both tables"
 grep -qx "PLU$(printf ' Quelp%.0s' 1 2 3 4 5 6 7 8 9 10)" <<<"$tables" || fail "Plumbo's table changed: $tables"
 grep -q "^SIX .*hexa" <<<"$tables" || fail "the name is not in Sixtile's table: $tables"
 echo "$NAME: ok"

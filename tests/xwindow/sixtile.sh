@@ -5,10 +5,9 @@
 # four at the left and a thirteenth straight piece in column 12, which
 # completes four zig-zag rows at once: they vanish and the wave comes down
 # four cells to the floor. The screenshot is read hexagon by hexagon where the
-# geometry puts them (hexboard.py), with the next piece centred in the preview.
+# geometry puts them (tests/shared/hexboard.py), with the next piece centred in the preview.
 # With PLUMBO_SCALE=2 the same at twice the size, every pixel a 2 x 2 block.
 source "$(dirname "$0")/lib.sh" "$1" sixtile${PLUMBO_SCALE:+.x$PLUMBO_SCALE}
-HEXBOARD=$(dirname "$0")/hexboard.py
 S=${PLUMBO_SCALE:-1}
 sixtile_file "$GAME/plumbo.cfg"
 # Twelve straight pieces, the wave, the thirteenth; then an arch falls and a bee is next.
@@ -34,7 +33,7 @@ shot_1x() {
 }
 
 shot_1x "$WORK/empty.png"
-empty=$(python3 "$HEXBOARD" board "$WORK/empty.png" 9 25) || fail "the empty board: $empty"
+empty=$(python3 "$HEXBOARD_PY" board "$WORK/empty.png" 9 25) || fail "the empty board: $empty"
 [ -z "$(tr -d '.\n' <<<"$empty")" ] || fail "the board before the first game is not empty: $empty"
 
 # One straight piece: down three rows where it has room to stand up, upright,
@@ -51,14 +50,14 @@ keys Left Left Left Left Left space Down  # the wave on columns 0 to 3
 upright_to 12
 shot_1x "$WORK/cleared.png"
 cp "$WORK/cleared.png" "$OUT/$NAME.png"
-board=$(python3 "$HEXBOARD" board "$WORK/cleared.png" 9 25) || fail "the board: $board"
+board=$(python3 "$HEXBOARD_PY" board "$WORK/cleared.png" 9 25) || fail "the board: $board"
 # The wave at the floor; the arch falling high up; nothing else.
 bottom=$(tail -2 <<<"$board")
 [ "$bottom" = "$(printf '.3.3.........\n3.3..........')" ] || fail "the rows did not go: $(echo; echo "$board")"
 [ -z "$(sed -n '13,26p' <<<"$board" | tr -d '.\n')" ] || fail "cells left in the middle: $(echo; echo "$board")"
 [ "$(head -12 <<<"$board" | tr -cd 5 | wc -c)" = 4 ] || fail "no falling arch of four: $(echo; echo "$board")"
 [ -z "$(head -12 <<<"$board" | tr -d '.5\n')" ] || fail "more than the arch up high: $(echo; echo "$board")"
-read -r piece left right top bottom < <(python3 "$HEXBOARD" preview "$WORK/cleared.png" 181 25) || fail "the preview"
+read -r piece left right top bottom < <(python3 "$HEXBOARD_PY" preview "$WORK/cleared.png" 181 25) || fail "the preview"
 [ "$piece" = 4 ] || fail "the preview shows piece $piece, not the bee"
 ((left - right <= 1 && right - left <= 1 && top - bottom <= 1 && bottom - top <= 1)) ||
   fail "the bee is not centred: margins $left $right $top $bottom"
@@ -71,19 +70,7 @@ wait_focus Prompt >/dev/null
 xdotool type --delay 60 "Hexa"
 keys Return
 expect_exit "$GAME_PID" 0
-tables=$(python3 - "$GAME/plumbo.cfg" <<'PY'
-import sys
-d = open(sys.argv[1], 'rb').read()
-for tag in (b'PLU', b'SIX'):
-    p = d.index(b'[scores]', d.index(bytes([6, 3]) + tag)) + len(b'[scores]')
-    names = []
-    while d[p] == 6:
-        n = d[p + 1]; names.append(d[p + 2:p + 2 + n].decode('cp1252')); p += 2 + n
-        for _ in range(2):
-            p += 1 + {2: 1, 3: 2, 4: 4}[d[p]]
-    print(tag.decode(), ' '.join(names))
-PY
-) || fail "the saved file has not both tables"
+tables=$(saved_tables "$GAME/plumbo.cfg") || fail "the saved file has not both tables"
 grep -qx "PLU$(printf ' Quelp%.0s' 1 2 3 4 5 6 7 8 9 10)" <<<"$tables" || fail "Plumbo's table changed: $tables"
 grep -q "^SIX .*Hexa" <<<"$tables" || fail "the name is not in Sixtile's table: $tables"
 echo "$NAME: ok"
