@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "engine/Game.h"
 #include "engine/HexGrid.h"
