@@ -5,10 +5,6 @@
 
 namespace {
 
-struct TPieceColors {
-  TColor Light, Base, Dark;
-};
-
 // Light band, base and dark band of each piece, as red, green, blue.
 const std::array<TPieceColors, PieceCount> PieceColors = {{
     {RGB(0, 255, 0), RGB(0, 175, 0), RGB(0, 80, 0)},        // square
@@ -66,6 +62,8 @@ TColor SunkenSquare(const TJoins& j, int x, int y, TColor inside) {
 }
 
 }  // namespace
+
+TPieceColors PieceColorsOf(int piece) { return PieceColors[std::size_t(piece)]; }
 
 std::array<TTileKind, 56> TileKinds() {
   std::array<TTileKind, 56> kinds{};

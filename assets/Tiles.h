@@ -10,6 +10,12 @@ struct TJoins {
   friend bool operator==(const TJoins&, const TJoins&) = default;
 };
 
+// The light band, the base and the dark band of piece p's colour (0..6).
+struct TPieceColors {
+  TColor Light, Base, Dark;
+};
+TPieceColors PieceColorsOf(int piece);
+
 struct TTileKind {
   int Piece = -1;  // -1 for the two tiles no piece uses
   TJoins Joins;

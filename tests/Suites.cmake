@@ -5,10 +5,12 @@
 set(PLUMBO_TESTS_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(plumbo_suites add)
   set(T ${PLUMBO_TESTS_DIR})
-  cmake_language(CALL ${add} engine_tests ${T}/EngineTests.cpp ${T}/TileTests.cpp)
+  cmake_language(CALL ${add} engine_tests ${T}/EngineTests.cpp ${T}/TileTests.cpp ${T}/HexPieceTests.cpp
+                 ${T}/SixtileTests.cpp)
   target_link_libraries(engine_tests PRIVATE plumbo_engine plumbo_assets)
 
-  cmake_language(CALL ${add} storage_tests ${T}/ValueStreamTests.cpp ${T}/HighScoreTests.cpp ${T}/SettingsTests.cpp)
+  cmake_language(CALL ${add} storage_tests ${T}/ValueStreamTests.cpp ${T}/HighScoreTests.cpp ${T}/SettingsTests.cpp
+                 ${T}/OptionsBlockTests.cpp)
   target_link_libraries(storage_tests PRIVATE plumbo_storage)
 
   cmake_language(CALL ${add} platform_tests ${T}/platform/os/CodepageTests.cpp ${T}/platform/gfx/CanvasTests.cpp
@@ -17,6 +19,6 @@ function(plumbo_suites add)
 
   # The whole game through the headless backend.
   cmake_language(CALL ${add} game_tests ${T}/GameFlowTests.cpp ${T}/DialogTests.cpp ${T}/ConfigTests.cpp
-                 ${T}/DesktopTests.cpp ${T}/EndingTests.cpp)
+                 ${T}/DesktopTests.cpp ${T}/EndingTests.cpp ${T}/OptionsFlowTests.cpp ${T}/SixtileFlowTests.cpp)
   target_link_libraries(game_tests PRIVATE plumbo_harness plumbo_window)
 endfunction()

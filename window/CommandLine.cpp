@@ -1,22 +1,8 @@
 #include "window/CommandLine.h"
 
+#include "platform/os/System.h"
+
 namespace {
-// What each system's game reads from its environment.
-#ifdef _WIN32
-const char* const EnvironmentRead =
-    "  APPDATA          where the installed game keeps its settings file, in\n"
-    "                   Plumbo (by default C:\\Users\\<you>\\AppData\\Roaming);\n"
-    "                   the portable game keeps it beside plumbo.exe\n";
-#else
-const char* const EnvironmentRead =
-    "  DISPLAY          the X display to open\n"
-    "  PLUMBO_SCALE     the windows' scale, a whole number from 1 to 8\n"
-    "                   (by default from the Xft.dpi resource: 2 at 192 dpi)\n"
-    "  XDG_DATA_HOME, HOME\n"
-    "                   where the installed game keeps its settings file\n"
-    "  XDG_RUNTIME_DIR, XDG_CACHE_HOME\n"
-    "                   where the lock that keeps one copy per user lives\n";
-#endif
 
 std::string Usage(const std::string& settingsPath) {
   return "Usage: plumbo [OPTION]\n"
@@ -28,8 +14,10 @@ std::string Usage(const std::string& settingsPath) {
          "\n"
          "Settings file: " + settingsPath + "\n"
          "\n"
-         "Environment:\n" +
-         EnvironmentRead;
+         "Environment:\n"
+         "  PLUMBO_PIECES    the first pieces of the run in their order, digits\n"
+         "                   0 to 6 (for tests and showing a game)\n" +
+         EnvironmentHelp();
 }
 }  // namespace
 

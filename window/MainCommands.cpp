@@ -36,6 +36,10 @@ void TfmMainPlumbo::pNewGameClick(TControl&) {
   THalt halt(*this);
   if (FEngine->GameOver() || SkinMessageDlg("confirm", "New game?", mbYesNo) == mrYes) {
     GameEnded();  // the score of a game in progress may still enter the table
+    // A type chosen meanwhile takes over here, never under a running game:
+    // the one asked to end is over now.
+    if (FOptions.GameType != FGameType) FEngine->EndGame();
+    UseChosenType();
     lGameOver.Hide();
     lPaused.Hide();
     FEngine->NewGame();
@@ -45,8 +49,9 @@ void TfmMainPlumbo::pNewGameClick(TControl&) {
 
 void TfmMainPlumbo::pConfigClick(TControl&) {
   const THalt halt(*this);
-  // On OK the dialog has written the new keys into FKeys; they act from the next key.
-  EditKeys(this, FKeys);
+  // On OK the dialog has written the new keys into FKeys, which act from the
+  // next key, and the options into FOptions.
+  if (EditKeys(this, FKeys, FOptions)) ApplyOptions();
 }
 
 void TfmMainPlumbo::pPauseClick(TControl&) {
@@ -83,7 +88,7 @@ void TfmMainPlumbo::FormCloseQuery(TControl&, bool& canClose) {
 
 void TfmMainPlumbo::GameEnded() {
   lGameOver.Show();
-  if (FEngine->GameOver() || !FHighScore->Qualifies(FEngine->Score())) return;
+  if (FEngine->GameOver() || !Table().Qualifies(FEngine->Score())) return;
   FPromptScore = FEngine->Score();
   struct TClosed {
     std::int32_t& Score;
@@ -94,7 +99,7 @@ void TfmMainPlumbo::GameEnded() {
   // as far as it was typed (the prompt has written it back). Not twice: the
   // last save at a lost display may have entered it already.
   if (FPromptScore >= 0 && (ok || App().EndAsked())) {
-    FHighScore->Insert(FPlayerName, FEngine->Score());
+    Table().Insert(FPlayerName, FEngine->Score());
     FillHighScores();
   }
 }

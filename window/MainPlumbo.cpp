@@ -2,16 +2,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
+#include "assets/HexTiles.h"
 #include "assets/Tiles.h"
 #include "dialogs/MessageDlg.h"
 #include "dialogs/PromptMsg.h"
 #include "dialogs/Skin.h"
 #include "engine/Blocks.h"
+#include "engine/PlumboGame.h"
 #include "platform/ui/Layout.h"
 #include "window/OnScreen.h"
 #include "window/SingleInstance.h"
+#include "window/StartingPieces.h"
 
 namespace {
 
@@ -66,6 +70,8 @@ TfmMainPlumbo::TfmMainPlumbo(const std::string& settingsPath)
   pbBucket.OnPaint = [this](TControl& s) { pbBucketPaint(s); };
   NextPaintBox.OnPaint = [this](TControl& s) { NextPaintBoxPaint(s); };
   MakeTileSet(ilBlocks);
+  MakeHexTileSet(ilHexes);
+  PieceSource = StartingPieces(std::getenv("PLUMBO_PIECES"));
 
   const std::pair<TPanel*, void (TfmMainPlumbo::*)(TControl&)> commands[] = {
       {&pNewGame, &TfmMainPlumbo::pNewGameClick}, {&pConfig, &TfmMainPlumbo::pConfigClick},
@@ -102,12 +108,13 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
   InstallRestoreHandler(*this);
   App().OnException = [this](TControl* s, const Exception& e) { AppException(s, e); };
   pbBucket.Opaque = true;
-  FEngine = std::make_unique<TPlumbo>(pbBucket.Canvas(), NextPaintBox.Canvas(), ilBlocks);
-  FEngine->OnChange = [this](TPlumbo& e) { UpdateStatus(e); };
-  FEngine->OnGameOver = [this](TPlumbo&) { GameEnded(); };
-  FEngine->OnLine = [](TPlumbo&) {};  // a removed row has no effect of its own here
+  FEngine = MakeEngine(FGameType);
+  FEngine->OnChange = [this](TGame& e) { UpdateStatus(e); };
+  FEngine->OnGameOver = [this](TGame&) { GameEnded(); };
+  FEngine->OnLine = [](TGame&) {};  // a removed row has no effect of its own here
   UpdateStatus(*FEngine);
   FHighScore = std::make_unique<THighScore>();
+  FSixtileScores = std::make_unique<THighScore>(SixtileScoreTag);
   std::optional<std::string> unreadable;
   try {
     LoadSettings();
@@ -121,6 +128,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
     unreadable = FSettings.UnreadableReport(e.Message());
     FillHighScores();
   }
+  ApplyOptions();
   // From here on whatever ends the program saves what was read and entered.
   App().OnLastSave = [this] { LastSave(); };
   lbHighScores.SetItemIndex(0);
@@ -135,6 +143,7 @@ void TfmMainPlumbo::FormDestroy(TControl&) {
   if (!FQuitSaved) SaveSettings();
   App().OnLastSave = nullptr;
   FHighScore.reset();
+  FSixtileScores.reset();
   FEngine.reset();
   RemoveRestoreHandler();
 }
@@ -156,6 +165,8 @@ void TfmMainPlumbo::FormKeyDown(TControl&, std::uint16_t& key, TShiftState shift
     FEngine->MoveLeft();
   else if (key == FKeys.Rotate)
     FEngine->Rotate();
+  else if (key == FKeys.RotateCW)
+    FEngine->RotateCW();
   else if (key == FKeys.Right)
     FEngine->MoveRight();
   else if (key == FKeys.Drop)
@@ -178,7 +189,7 @@ void TfmMainPlumbo::NextPaintBoxPaint(TControl&) {
   if (FEngine) FEngine->DrawNext();
 }
 
-void TfmMainPlumbo::UpdateStatus(TPlumbo& sender) {
+void TfmMainPlumbo::UpdateStatus(TGame& sender) {
   lScore.SetCaption(Format6("Score:", sender.Score()));
   lLevel.SetCaption(Format6("Level:", sender.Level()));
   lLines.SetCaption(Format6("Lines:", sender.Lines()));
@@ -188,10 +199,11 @@ void TfmMainPlumbo::FillHighScores() {
   lbHighScores.ClearItems();
   // Always ten rows: a table of more shows its first ten; one short of ten
   // leaves its last rows without an entry, drawn empty like the others.
-  FShownScores = std::min(FHighScore->Count(), HighScoreRows);
+  const THighScore& table = Table();
+  FShownScores = std::min(table.Count(), HighScoreRows);
   for (int i = 0; i < HighScoreRows; ++i)
     if (i < FShownScores)
-      lbHighScores.Items.AddObject(FHighScore->Names(i), FHighScore->Scores(i));
+      lbHighScores.Items.AddObject(table.Names(i), table.Scores(i));
     else
       lbHighScores.Items.AddObject("", 0);
   lbHighScores.Invalidate();
@@ -237,6 +249,8 @@ void TfmMainPlumbo::LoadSettings() {
   // The name goes back into the name prompt, which holds no more than this: a
   // longer one (edited by hand) is not even read beyond it.
   target.PlayerNameMax = std::size_t(PromptMaxLength);
+  target.Options = &FOptions;
+  target.SixtileScores = FSixtileScores.get();
   // However far the reading got, a stored position leaves the whole window on
   // the screen it opens on (saved on a bigger monitor, or edited by hand).
   const auto settle = [&] {
@@ -256,7 +270,14 @@ void TfmMainPlumbo::LoadSettings() {
 
 void TfmMainPlumbo::SaveSettings() {
   const int scale = App().Backend().ScaleFactor();
-  FSettings.Save({FPlayerName, FKeys, *FHighScore, Top() * scale, Left() * scale});
+  FSettings.Save({FPlayerName, FKeys, *FHighScore, Top() * scale, Left() * scale, &FOptions, FSixtileScores.get()});
+}
+
+void TfmMainPlumbo::ApplyOptions() {
+  SetBackgroundWaves(FOptions.Background);
+  // The game type chosen takes over where no game runs (its empty board and
+  // its table show at once), else at the next new game.
+  UseChosenType();
 }
 
 bool TfmMainPlumbo::SaveAtQuit() {
@@ -280,8 +301,49 @@ void TfmMainPlumbo::LastSave() {
     // The prompt's field holds the name as far as it was typed.
     for (TForm* f : App().Forms())
       if (auto* prompt = dynamic_cast<TfmPromptMsg*>(f)) FPlayerName = prompt->eInput.Text();
-    FHighScore->Insert(FPlayerName, FPromptScore);
+    Table().Insert(FPlayerName, FPromptScore);
     FPromptScore = -1;
   }
   SaveSettings();
+}
+
+TPlumbo* TfmMainPlumbo::Engine() const {
+  auto* plumbo = dynamic_cast<TPlumboGame*>(FEngine.get());
+  return plumbo ? &plumbo->Engine() : nullptr;
+}
+
+std::unique_ptr<TGame> TfmMainPlumbo::MakeEngine(TGameType type) {
+  // Read when a piece is wanted, so a source set later counts from then on.
+  auto pieces = [this] { return PieceSource ? PieceSource() : RandomPiece(); };
+  if (type == TGameType::Sixtile) {
+    auto sixtile = std::make_unique<TSixtile>(pbBucket.Canvas(), NextPaintBox.Canvas(), ilHexes);
+    sixtile->PieceSource = pieces;
+    return sixtile;
+  }
+  auto plumbo = std::make_unique<TPlumboGame>(pbBucket.Canvas(), NextPaintBox.Canvas(), ilBlocks);
+  plumbo->Engine().PieceSource = pieces;
+  return plumbo;
+}
+
+void TfmMainPlumbo::UseChosenType() {
+  const TGameType type = FOptions.GameType;
+  if (!FEngine || type == FGameType || !FEngine->GameOver()) return;
+  std::unique_ptr<TGame> chosen = MakeEngine(type);
+  // Whoever listened to the game held listens to this one.
+  chosen->OnChange = FEngine->OnChange;
+  chosen->OnGameOver = FEngine->OnGameOver;
+  chosen->OnLine = FEngine->OnLine;
+  chosen->OnPlay = FEngine->OnPlay;
+  chosen->SetPaused(FEngine->Paused());
+  FEngine = std::move(chosen);
+  FGameType = type;
+  lGameOver.Hide();  // the board shown is a fresh one
+  FEngine->DrawBucket();
+  FEngine->DrawNext();
+  UpdateStatus(*FEngine);
+  FillHighScores();
+}
+
+THighScore& TfmMainPlumbo::Table() const {
+  return FGameType == TGameType::Sixtile ? *FSixtileScores : *FHighScore;
 }

@@ -7,10 +7,14 @@
 #include <string>
 
 #include "dialogs/BaseForm.h"
+#include "engine/Game.h"
+#include "engine/HexGrid.h"
 #include "engine/Plumbo.h"
+#include "engine/Sixtile.h"
 #include "platform/gfx/ImageList.h"
 #include "storage/HighScore.h"
 #include "storage/KeyBindings.h"
+#include "storage/Options.h"
 #include "storage/SettingsFile.h"
 
 // The gravity clock ticks every 50 ms; the piece steps down once the ticks
@@ -47,11 +51,14 @@ class TfmMainPlumbo : public TfmBaseForm {
   void AppException(TControl* sender, const Exception& e);
 
   // Operations.
-  void UpdateStatus(TPlumbo& sender);
+  void UpdateStatus(TGame& sender);
   void FillHighScores();
   void Resume();
   void LoadSettings();
   void SaveSettings();
+  // Puts the options in force: after the settings are read and after the key
+  // dialog's OK. The background changes at once, in every open window.
+  void ApplyOptions();
   // The player's own quit, confirmed: saves while the game can still go on.
   // A failed save is reported; the player ends without it (OK, true) or goes
   // back to the game (Cancel, false) to make room and quit again.
@@ -69,6 +76,7 @@ class TfmMainPlumbo : public TfmBaseForm {
   TPanel pBucket{this, "pBucket"};
   TPaintBox pbBucket{&pBucket, "pbBucket"};
   TImageList ilBlocks{CellSize, CellSize};
+  TImageList ilHexes{HexWidth, HexHeight};  // Sixtile's hexagons
   TPanel pNext{this, "pNext"};
   TPaintBox NextPaintBox{&pNext, "NextPaintBox"};
   TPanel pConfig{this, "pConfig"};
@@ -79,15 +87,28 @@ class TfmMainPlumbo : public TfmBaseForm {
   TLabel lPaused{&pBucket, "lPaused"};
   TLabel lGameOver{&pBucket, "lGameOver"};
 
-  // The game's state, for the entry and for tests.
-  TPlumbo* Engine() const { return FEngine.get(); }
+  // The game's state, for the entry and for tests. The game held is of one
+  // type: Engine() is Plumbo's engine while Plumbo is held, Sixtile() the
+  // other's while Sixtile is.
+  TGame* Game() const { return FEngine.get(); }
+  TPlumbo* Engine() const;
+  TSixtile* Sixtile() const { return dynamic_cast<TSixtile*>(FEngine.get()); }
+  TGameType GameType() const { return FGameType; }
+  // Where the pieces of every game come from (PLUMBO_PIECES, else at random);
+  // tests put a fixed sequence here.
+  std::function<int()> PieceSource;
   THighScore& HighScore() const { return *FHighScore; }
+  THighScore& SixtileHighScore() const { return *FSixtileScores; }
+  const TOptions& Options() const { return FOptions; }
   const TKeyBindings& Keys() const { return FKeys; }
   const std::string& PlayerName() const { return FPlayerName; }
 
  private:
-  std::unique_ptr<TPlumbo> FEngine;
+  std::unique_ptr<TGame> FEngine;
+  TGameType FGameType = TGameType::Plumbo;  // of the game held
   std::unique_ptr<THighScore> FHighScore;
+  std::unique_ptr<THighScore> FSixtileScores;
+  TOptions FOptions;
   TKeyBindings FKeys{0, 0, 0, 0, 0, 0};
   std::string FPlayerName;
   std::int32_t FTickCount = 0;
@@ -98,6 +119,13 @@ class TfmMainPlumbo : public TfmBaseForm {
   // at the end, so one quit never saves twice.
   bool FQuitSaved = false;
   int FShownScores = 0;  // rows of the score list that hold an entry
+
+  std::unique_ptr<TGame> MakeEngine(TGameType type);
+  // Holds a game of the chosen type, where it differs from the one held and no
+  // game runs: the window shows its empty board and its table.
+  void UseChosenType();
+  // The score table of the game type held.
+  THighScore& Table() const;
 
   // Play halted around a dialog, for every command that opens one: the
   // engine's pause flag is remembered and set while the guard lives, then put

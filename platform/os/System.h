@@ -13,6 +13,9 @@ std::string GetExePath();
 // The display the game's windows go to, as a second copy names it: $DISPLAY
 // on X11, "" on Windows (one desktop: the first copy is on it).
 std::string DisplayName();
+// The lines of the usage that name what this system's game reads from its
+// environment, each variable on its own line with what it is for.
+std::string EnvironmentHelp();
 // The version the build stamped into the executable ("" when it has none).
 std::string ExecutableVersion();
 

@@ -6,6 +6,10 @@ tests/wine): reads what a game saved, writes what a test starts with.
   settings_file.py names FILE               the score table's names, one a line
   settings_file.py low-table FILE           ten scores of 1 point, default keys
   settings_file.py low-table FILE LEFT TOP  the same with a window position
+  settings_file.py sixtile FILE             Sixtile chosen: the default keys and
+                                            tables, the options block
+  settings_file.py tables FILE              the names of each table, a line each:
+                                            "PLU name ...", "SIX name ..."
 """
 import sys
 
@@ -60,6 +64,48 @@ def low_table(path, at=None):
     open(path, 'wb').write(f)
 
 
+def default_table(tag):
+    def s(t): return bytes([6, len(t)]) + t
+    def i(v): return bytes([2, v]) if v < 128 else bytes([3, v & 255, v >> 8])
+    t = s(tag) + i(1) + i(0) + i(0) + i(0) + b'\x01' + s(b'[scores]')
+    for p in range(10):
+        score = 10000 - 1000 * p
+        t += s(b'Quelp') + i(score) + i(score + sum(b'Quelp'))
+    return t + b'\x00'
+
+
+def sixtile(path):
+    """The four blocks (default keys, no name, Plumbo's default table, a place
+    on the screen), then the options block: the game type 1 and Sixtile's own
+    default table."""
+    def s(t): return bytes([6, len(t)]) + t
+    def i(v): return bytes([2, v])
+    f = b'\x01' + s(b'[players]') + s(b'') + b'\x00\x01' + s(b'[keys]')
+    for label, code in [(b'[left]', 37), (b'[rotate]', 38), (b'[right]', 39), (b'[fastdown]', 40), (b'[drop]', 32)]:
+        f += s(label) + i(code)
+    f += b'\x00' + default_table(b'PLU')
+    f += b'\x01' + s(b'[position]') + i(100) + i(100) + b'\x00'
+    f += b'\x01' + s(b'[options]') + s(b'[gametype]') + i(1) + b'\x00' + default_table(b'SIX')
+    open(path, 'wb').write(f)
+
+
+def tables(path):
+    d = open(path, 'rb').read()
+    for tag in (b'PLU', b'SIX'):
+        start = d.find(bytes([6, 3]) + tag)
+        if start < 0:
+            sys.exit(f'settings_file.py: no table {tag.decode()} in {path}')
+        p = d.index(b'[scores]', start) + len(b'[scores]')
+        found = []
+        while d[p] == 6:
+            n = d[p + 1]
+            found.append(cp1252(d[p + 2:p + 2 + n]))
+            p += 2 + n
+            for _ in range(2):
+                _, p = number(d, p)
+        print(tag.decode(), ' '.join(found))
+
+
 if __name__ == '__main__':
     what, path = sys.argv[1], sys.argv[2]
     if what == 'position':
@@ -68,5 +114,9 @@ if __name__ == '__main__':
         names(path)
     elif what == 'low-table':
         low_table(path, sys.argv[3:5] or None)
+    elif what == 'sixtile':
+        sixtile(path)
+    elif what == 'tables':
+        tables(path)
     else:
         sys.exit('settings_file.py: unknown command ' + what)

@@ -101,3 +101,9 @@ saved_names() { python3 "$SETTINGS_FILE_PY" names "$1"; }
 low_table_file() { python3 "$SETTINGS_FILE_PY" low-table "$1"; }
 # The same with a window position.
 position_file() { python3 "$SETTINGS_FILE_PY" low-table "$1" "$2" "$3"; }
+# A settings file that chooses Sixtile, with both default tables.
+sixtile_file() { python3 "$SETTINGS_FILE_PY" sixtile "$1"; }
+# The names of each table of a settings file: "PLU name ...", "SIX name ...".
+saved_tables() { python3 "$SETTINGS_FILE_PY" tables "$1"; }
+# Sixtile's board and preview read off a screenshot (see hexboard.py).
+HEXBOARD_PY=$(dirname "${BASH_SOURCE[0]}")/hexboard.py

@@ -37,4 +37,14 @@ std::string DisplayName() {
   return display ? display : "";
 }
 
+std::string EnvironmentHelp() {
+  return "  DISPLAY          the X display to open\n"
+         "  PLUMBO_SCALE     the windows' scale, a whole number from 1 to 8\n"
+         "                   (by default from the Xft.dpi resource: 2 at 192 dpi)\n"
+         "  XDG_DATA_HOME, HOME\n"
+         "                   where the installed game keeps its settings file\n"
+         "  XDG_RUNTIME_DIR, XDG_CACHE_HOME\n"
+         "                   where the lock that keeps one copy per user lives\n";
+}
+
 void WriteStandardError(const std::string& lines) { std::fputs(lines.c_str(), stderr); }

@@ -33,6 +33,12 @@ std::string GetExePath() {
 
 std::string DisplayName() { return ""; }
 
+std::string EnvironmentHelp() {
+  return "  APPDATA          where the installed game keeps its settings file, in\n"
+         "                   Plumbo (by default C:\\Users\\<you>\\AppData\\Roaming);\n"
+         "                   the portable game keeps it beside plumbo.exe\n";
+}
+
 std::string ExecutableVersion() {
   // The version resource Explorer shows; the compiled-in one when it is missing.
   const std::wstring exe = Widen(GetExePath());
