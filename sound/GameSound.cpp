@@ -2,7 +2,7 @@
 
 #include "platform/os/Errors.h"
 
-const char* const TGameSound::NoSoundNote = "no sound device; playing on without sound";
+const char* const TGameSound::NoSoundNote = "playing on without sound";
 
 TGameSound::TGameSound(TOpener opener, TReport report) : FOpener(std::move(opener)), FReport(std::move(report)) {}
 
@@ -40,7 +40,7 @@ void TGameSound::Follow() {
     FMixer = std::move(mixer);
   } catch (const Exception& e) {
     FFailed = true;
-    if (!FReported) FReport(std::string(NoSoundNote) + " (" + e.Message() + ")");
+    if (!FReported) FReport("no sound device (" + e.Message() + "); " + NoSoundNote);
     FReported = true;
   }
 }
@@ -51,7 +51,7 @@ bool TGameSound::Check() {
   FDevice.reset();
   FMixer.reset();
   FFailed = true;
-  if (!FReported) FReport(std::string(NoSoundNote) + " (the sound device went away)");
+  if (!FReported) FReport(std::string("the sound device went away; ") + NoSoundNote);
   FReported = true;
   return false;
 }

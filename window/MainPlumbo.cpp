@@ -9,6 +9,7 @@
 #include "dialogs/PromptMsg.h"
 #include "dialogs/Skin.h"
 #include "engine/Blocks.h"
+#include "platform/os/System.h"
 #include "platform/ui/Layout.h"
 #include "window/OnScreen.h"
 #include "window/SingleInstance.h"
@@ -106,6 +107,9 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
   FEngine->OnChange = [this](TPlumbo& e) { UpdateStatus(e); };
   FEngine->OnGameOver = [this](TPlumbo&) { GameEnded(); };
   FEngine->OnLine = [](TPlumbo&) {};  // a removed row has no effect of its own here
+  FEngine->OnPlay = [this](TPlayEvent e) { EnginePlay(e); };
+  FSound = std::make_unique<TGameSound>([](TAudioSource& source) { return App().Backend().OpenAudio(source); },
+                                        [](const std::string& note) { ConsoleError(note); });
   UpdateStatus(*FEngine);
   FHighScore = std::make_unique<THighScore>();
   std::optional<std::string> unreadable;
@@ -134,6 +138,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
 void TfmMainPlumbo::FormDestroy(TControl&) {
   if (!FQuitSaved) SaveSettings();
   App().OnLastSave = nullptr;
+  FSound.reset();
   FHighScore.reset();
   FEngine.reset();
   RemoveRestoreHandler();
@@ -163,6 +168,12 @@ void TfmMainPlumbo::FormKeyDown(TControl&, std::uint16_t& key, TShiftState shift
 }
 
 void TfmMainPlumbo::tTimerTimer(TTimer&) {
+  // The first tick comes once the window is on the screen: opening a sound
+  // device (which may take a while) never holds the window back.
+  if (!FSoundAllowed && FSound) {
+    FSoundAllowed = true;
+    FSound->AllowDevice();
+  }
   ++FTickCount;
   if (FEngine && FTickCount > StepTicks(FEngine->Level())) {
     FTickCount = 0;

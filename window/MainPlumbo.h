@@ -9,6 +9,7 @@
 #include "dialogs/BaseForm.h"
 #include "engine/Plumbo.h"
 #include "platform/gfx/ImageList.h"
+#include "sound/GameSound.h"
 #include "storage/HighScore.h"
 #include "storage/KeyBindings.h"
 #include "storage/SettingsFile.h"
@@ -45,6 +46,8 @@ class TfmMainPlumbo : public TfmBaseForm {
   void pNewGameMouseUp(TControl& sender, TMouseButton button, TShiftState shift, int x, int y);
   void GameEnded();
   void AppException(TControl* sender, const Exception& e);
+  // What play reports: the effects, and the tune's tempo at a new level.
+  void EnginePlay(TPlayEvent event);
 
   // Operations.
   void UpdateStatus(TPlumbo& sender);
@@ -59,6 +62,11 @@ class TfmMainPlumbo : public TfmBaseForm {
   // The display has gone and the process is ending: what was entered is saved,
   // a name typed into an open name prompt included, with no window work.
   void LastSave();
+  // The sound's switches: a device opens while one is on (once the window is
+  // on the screen), none while both are off.
+  void ApplySoundSwitches(bool muzax, bool soundFx);
+  // The tune plays while a game runs and nothing halts it.
+  void SoundFollowsPlay();
 
   // Controls, parents before the controls they hold.
   TTimer tTimer;
@@ -84,10 +92,13 @@ class TfmMainPlumbo : public TfmBaseForm {
   THighScore& HighScore() const { return *FHighScore; }
   const TKeyBindings& Keys() const { return FKeys; }
   const std::string& PlayerName() const { return FPlayerName; }
+  TGameSound* Sound() const { return FSound.get(); }
 
  private:
   std::unique_ptr<TPlumbo> FEngine;
   std::unique_ptr<THighScore> FHighScore;
+  std::unique_ptr<TGameSound> FSound;
+  bool FSoundAllowed = false;  // the window has been on the screen: a device may open
   TKeyBindings FKeys{0, 0, 0, 0, 0, 0};
   std::string FPlayerName;
   std::int32_t FTickCount = 0;

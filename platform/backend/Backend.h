@@ -84,7 +84,7 @@ class TBackend {
   // when there is no sound device.
   virtual std::unique_ptr<TAudioDevice> OpenAudio(TAudioSource& source) {
     (void)source;
-    throw Exception("no sound output here");
+    throw Exception("this display has no sound output");
   }
   // Called once per turn of the loop, for sources of work that are not windows
   // (the restore request of a second copy).

@@ -84,7 +84,7 @@ bool THeadlessBackend::WaitEvent(TInputEvent& event, std::int64_t deadline) {
 }
 
 std::unique_ptr<TAudioDevice> THeadlessBackend::OpenAudio(TAudioSource& source) {
-  if (NoAudio) throw Exception("no sound device");
+  if (NoAudio) throw Exception("the test took it away");
   ++FAudioOpens;
   auto device = std::make_unique<TCaptureAudio>(source);
   device->Owner = &FAudio;

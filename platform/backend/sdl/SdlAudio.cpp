@@ -11,7 +11,7 @@ namespace {
 class TSdlAudio : public TAudioDevice {
  public:
   explicit TSdlAudio(TAudioSource& source) : FSource(source) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw Exception(std::string("no sound: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw Exception(SDL_GetError());
     SDL_AudioSpec want{};
     want.freq = AudioRate;
     want.format = AUDIO_S16SYS;
@@ -28,7 +28,7 @@ class TSdlAudio : public TAudioDevice {
     if (FDevice == 0) {
       const std::string why = SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      throw Exception("no sound: " + why);
+      throw Exception(why);
     }
     SDL_PauseAudioDevice(FDevice, 0);
   }

@@ -28,7 +28,7 @@ class TWaveOutAudio : public TAudioDevice {
  public:
   explicit TWaveOutAudio(TAudioSource& source) : FSource(source) {
     FWake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!FWake) throw Exception("no sound: cannot make an event");
+    if (!FWake) throw Exception("cannot make an event");
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 2;
@@ -40,7 +40,7 @@ class TWaveOutAudio : public TAudioDevice {
     const MMRESULT opened = waveOutOpen(&FOut, WAVE_MAPPER, &format, DWORD_PTR(FWake), 0, CALLBACK_EVENT);
     if (opened != MMSYSERR_NOERROR) {
       CloseHandle(FWake);
-      throw Exception("no sound: " + WaveOutError(opened));
+      throw Exception(WaveOutError(opened));
     }
     for (int i = 0; i < Blocks; ++i) {
       FSamples[std::size_t(i)].assign(std::size_t(2 * AudioBlockFrames), 0);
@@ -56,7 +56,7 @@ class TWaveOutAudio : public TAudioDevice {
     }, this, 0, nullptr);
     if (!FThread) {
       Close();
-      throw Exception("no sound: cannot start the sound thread");
+      throw Exception("cannot start the sound thread");
     }
   }
   ~TWaveOutAudio() override {
