@@ -56,7 +56,7 @@ double Rate(TGrid g, int piece, int rotation, int col, bool& fits) {
     if (last >= 0) bumps += std::abs(h - last);
     last = h;
   }
-  return 0.76 * lines - 0.51 * height - 0.36 * holes * 10 - 0.18 * bumps;
+  return 0.76 * lines - 0.51 * height - 0.36 * holes - 0.18 * bumps;
 }
 
 void WriteWav(const std::string& path, const std::vector<std::int16_t>& samples) {
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (argc > 2 && std::string(argv[2]) == "cues") return RenderCues(argv[1]);
-  const double goodSeconds = argc > 2 ? std::atof(argv[2]) : 45;
+  const double goodSeconds = argc > 2 ? std::atof(argv[2]) : 60;
   const std::string switches = argc > 3 ? argv[3] : "both";
   const bool music = switches != "effects", effects = switches != "music";
   TBitmap bucket(160, 400), next(64, 64);

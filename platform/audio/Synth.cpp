@@ -40,8 +40,11 @@ void TVoice::Start(const TTone& tone, int sampleRate, std::uint32_t serial, int 
   const double glideFrames = std::max(1.0, double(tone.Length) * FRate);
   FGlide = std::pow(double(tone.FreqEnd) / double(tone.Freq), 1.0 / glideFrames);
   FGlideLeft = tone.FreqEnd != tone.Freq ? int(glideFrames) : 0;
-  FVibPhase = 0;
-  FVibIncrement = double(in.VibratoRate) / FRate;
+  FVibSin = 0;
+  FVibCos = 1;
+  FVibSin1 = std::sin(2 * Pi * in.VibratoRate / FRate);
+  FVibCos1 = std::cos(2 * Pi * in.VibratoRate / FRate);
+  FVibDepth = std::log(2.0) * in.Vibrato / 12.0;
   FAlpha = in.Cutoff > 0 ? float(1.0 - std::exp(-2.0 * Pi * in.Cutoff / FRate)) : 1.0f;
   FLowPass = 0;
   const double angle = (std::clamp(in.Pan, -1.0f, 1.0f) + 1.0) * Pi / 4;  // equal power
@@ -101,9 +104,12 @@ float TVoice::NextLevel() {
 float TVoice::Oscillate() {
   double inc = FIncrement;
   if (FInstrument->Vibrato > 0) {
-    inc *= std::exp2(FInstrument->Vibrato / 12.0 * std::sin(2 * Pi * FVibPhase));
-    FVibPhase += FVibIncrement;
-    if (FVibPhase >= 1) FVibPhase -= 1;
+    // A slow sine turned by a rotation each frame; 2^x for the small swing as
+    // its first-order term (a hundredth of a semitone off at most).
+    inc *= 1.0 + FVibDepth * FVibSin;
+    const double sin = FVibSin * FVibCos1 + FVibCos * FVibSin1;
+    FVibCos = FVibCos * FVibCos1 - FVibSin * FVibSin1;
+    FVibSin = sin;
   }
   inc = std::min(inc, 0.45);
   double v = 0;

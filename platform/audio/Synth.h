@@ -70,8 +70,9 @@ class TVoice {
   double FIncrement = 0; // phase a frame
   double FGlide = 1;     // increment factor a frame while gliding
   int FGlideLeft = 0;
-  double FVibPhase = 0;
-  double FVibIncrement = 0;
+  double FVibSin = 0, FVibCos = 1;    // the vibrato's sine, now
+  double FVibSin1 = 0, FVibCos1 = 1;  // and its turn a frame
+  double FVibDepth = 0;
   float FLowPass = 0;    // the filter's state
   float FAlpha = 1;      // its coefficient (1: no filter)
   float FLeft = 0, FRight = 0;  // gain and place
