@@ -14,6 +14,10 @@ std::unique_ptr<TBitmap>& Background() {
   static std::unique_ptr<TBitmap> picture;
   return picture;
 }
+bool& Waves() {
+  static bool waves = true;
+  return waves;
+}
 }  // namespace
 
 int IMax(int a, int b) { return b >= a ? b : a; }
@@ -21,7 +25,20 @@ int IMax(int a, int b) { return b >= a ? b : a; }
 std::string GetExeVersion() { return ExecutableVersion(); }
 
 const TBitmap* BackgroundBitmap() { return Background().get(); }
-void FreeBackgroundBitmap() { Background().reset(); }
+void FreeBackgroundBitmap() {
+  Background().reset();
+  Waves() = true;
+}
+
+bool BackgroundWaves() { return Waves(); }
+
+void SetBackgroundWaves(bool waves) {
+  if (Waves() == waves) return;
+  Waves() = waves;
+  if (Application)
+    for (TForm* f : Application->Forms())
+      if (dynamic_cast<TfmBaseForm*>(f)) f->InvalidateRect({0, 0, f->Width(), f->Height()});
+}
 
 void MakeBackground(int width, int height) {
   // Published before a pixel is computed: a window painted meanwhile shows the
@@ -109,7 +126,12 @@ void TfmBaseForm::FormPaint(TControl&) {
   TCanvas& canvas = Canvas();
   const int W = Width(), H = Height();
   const TRect R{0, 0, W - 1, H - 1};
-  if (const TBitmap* picture = BackgroundBitmap()) canvas.CopyRect(R, *picture, R);
+  if (!BackgroundWaves()) {
+    canvas.Brush.Color = Skin.PlainBack;
+    canvas.FillRect(R);
+  } else if (const TBitmap* picture = BackgroundBitmap()) {
+    canvas.CopyRect(R, *picture, R);
+  }
   DrawRoundFrame(canvas, R, Skin.FrameLight, Skin.FrameDark, Skin.FrameCorner);
   canvas.Pen = {Skin.TitleLines, 1};
   for (int i = 1; i <= Skin.TitleLineCount; ++i) {

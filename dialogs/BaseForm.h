@@ -21,8 +21,13 @@ std::string GetExeVersion();
 // skinned window is created.
 const TBitmap* BackgroundBitmap();
 void MakeBackground(int width, int height);
-// Frees the picture, as the end of the program does.
+// Frees the picture and goes back to the waves, as the end of the program does.
 void FreeBackgroundBitmap();
+
+// The colour waves behind every window (the default), or the skin's plain
+// background in their place. A change repaints every open window at once.
+void SetBackgroundWaves(bool waves);
+bool BackgroundWaves();
 
 // Places a dialog over a window: centred across it, and one third of the free
 // height below its top (both halves truncated toward zero).

@@ -79,16 +79,9 @@ TfmConfig::TfmConfig() : TfmOkCancelDialog("fmConfig") {
   SetClientSize(273, 432);
   SetCaption("config");
   ApplyLayout(*this, ConfigLayout);
-  for (TControl* c : {static_cast<TControl*>(&lRotate), static_cast<TControl*>(&cbRotateCW),
-                      static_cast<TControl*>(&lGameType), static_cast<TControl*>(&rbPlumbo),
-                      static_cast<TControl*>(&rbSixtile), static_cast<TControl*>(&lBackground),
-                      static_cast<TControl*>(&cbBackground), static_cast<TControl*>(&lMuzax),
-                      static_cast<TControl*>(&cbMuzax), static_cast<TControl*>(&lSoundFX),
-                      static_cast<TControl*>(&cbSoundFX)})
-    c->SetEnabled(false);
-  rbPlumbo.Checked = true;
-  cbBackground.Checked = true;
-  // Tag -1: the lists the check for a key used twice passes over.
+  ShowOptions();
+  // Tag -1: the lists the check for a key used twice passes over (the clockwise
+  // list takes part only when it holds a key).
   cbPreset.Tag = -1;
   cbRotateCW.Tag = -1;
 
@@ -136,10 +129,24 @@ void TfmConfig::FillKeyLists() {
   }
 }
 
+void TfmConfig::ShowOptions() {
+  rbPlumbo.Checked = FOptions.GameType == TGameType::Plumbo;
+  rbSixtile.Checked = FOptions.GameType == TGameType::Sixtile;
+  cbBackground.Checked = FOptions.Background;
+  cbMuzax.Checked = FOptions.Muzax;
+  cbSoundFX.Checked = FOptions.SoundFX;
+  for (TControl* c : {static_cast<TControl*>(&rbPlumbo), static_cast<TControl*>(&rbSixtile),
+                      static_cast<TControl*>(&cbBackground), static_cast<TControl*>(&cbMuzax),
+                      static_cast<TControl*>(&cbSoundFX)})
+    c->Invalidate();
+}
+
 bool TfmConfig::HasDuplicateKeys() {
   std::vector<int> rows;
   for (TControl* c : Children())
     if (auto* combo = dynamic_cast<TComboBox*>(c); combo && combo->Tag != -1) rows.push_back(combo->ItemIndex());
+  // Row 0 is "<NO KEY>": the clockwise turn without a key shares it with nobody.
+  if (cbRotateCW.ItemIndex() != 0) rows.push_back(cbRotateCW.ItemIndex());
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::size_t j = i + 1; j < rows.size(); ++j)
       if (rows[i] == rows[j]) return true;
@@ -148,19 +155,18 @@ bool TfmConfig::HasDuplicateKeys() {
 
 void TfmConfig::cbPresetChange(TControl&) {
   const TPreset& p = KeyPresets[std::size_t(std::max(cbPreset.ItemIndex(), 0))];
-  // Codes in preset order: Left, Rotate, RotateCW (never taken), Right, FastDown, Drop.
-  const std::pair<int, std::uint16_t TKeyBindings::*> taken[] = {
-      {0, &TKeyBindings::Left}, {1, &TKeyBindings::Rotate}, {3, &TKeyBindings::Right},
-      {4, &TKeyBindings::FastDown}, {5, &TKeyBindings::Drop}};
-  for (auto [i, binding] : taken)
-    if (p.Codes[std::size_t(i)] != 0) FKeys.*binding = p.Codes[std::size_t(i)];
+  // Codes in preset order; a 0 (every preset's RotateCW) leaves the binding as it is.
+  std::uint16_t TKeyBindings::* const order[] = {&TKeyBindings::Left, &TKeyBindings::Rotate,
+                                                &TKeyBindings::RotateCW, &TKeyBindings::Right,
+                                                &TKeyBindings::FastDown, &TKeyBindings::Drop};
+  for (std::size_t i = 0; i < p.Codes.size(); ++i)
+    if (p.Codes[i] != 0) FKeys.*order[i] = p.Codes[i];
   FillKeyLists();
 }
 
 void TfmConfig::cbLeftChange(TControl&) { cbPreset.SetItemIndex(0); }
 
 void TfmConfig::cbLeftDrawItem(TControl& control, int index, const TRect& rect, TOwnerDrawState state) {
-  if (&control == &cbRotateCW) return;
   auto& list = static_cast<TComboBox&>(control);
   TCanvas& canvas = list.Canvas();
   DrawSkinRow(canvas, list.Font, rect, state.Selected);
@@ -174,10 +180,13 @@ void TfmConfig::pOKClick(TControl&) {
     return;
   }
   for (const TKeyList& k : KeyLists()) {
-    if (k.List == &cbRotateCW) continue;
     const int row = k.List->ItemIndex();
     FKeys.*k.Binding = row >= 0 ? std::uint16_t(k.List->Items.Objects(row)) : NoRowCode;
   }
+  FOptions.GameType = rbSixtile.Checked ? TGameType::Sixtile : TGameType::Plumbo;
+  FOptions.Background = cbBackground.Checked;
+  FOptions.Muzax = cbMuzax.Checked;
+  FOptions.SoundFX = cbSoundFX.Checked;
   ModalResult = mrOk;
 }
 
@@ -187,13 +196,23 @@ void TfmConfig::pOKMouseDown(TControl& sender, TMouseButton, TShiftState, int, i
 
 void TfmConfig::pOKMouseUp(TControl& sender, TMouseButton, TShiftState, int, int) { SkinButtonUp(sender); }
 
-bool EditKeys(TForm* owner, TKeyBindings& keys) {
+bool EditKeys(TForm* owner, TKeyBindings& keys, TOptions& options) {
   auto dlg = std::make_unique<TfmConfig>();
   dlg->DoCreate();
   dlg->FKeys = keys;
+  dlg->FOptions = options;
   dlg->FillKeyLists();
+  dlg->ShowOptions();
   if (owner) PlaceOver(*dlg, owner->BoundsRect());
   const bool ok = dlg->ShowModal() == mrOk;
-  if (ok) keys = dlg->FKeys;
+  if (ok) {
+    keys = dlg->FKeys;
+    options = dlg->FOptions;
+  }
   return ok;
+}
+
+bool EditKeys(TForm* owner, TKeyBindings& keys) {
+  TOptions options;
+  return EditKeys(owner, keys, options);
 }

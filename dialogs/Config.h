@@ -1,12 +1,14 @@
 #pragma once
-// EditKeys: the key configuration dialog. The keys of the five actions are
+// EditKeys: the key configuration dialog. The keys of the six actions are
 // chosen from 67 keys or six presets; a key used for two actions is refused.
+// Below the keys: the game type, the background and the two sound switches.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "dialogs/BaseForm.h"
 #include "storage/KeyBindings.h"
+#include "storage/Options.h"
 
 struct TKey {
   const char* Name;
@@ -22,8 +24,10 @@ struct TPreset {
 };
 extern const std::array<TPreset, 6> KeyPresets;
 
-// Shows the dialog over owner (if given) with a copy of keys; only OK with no
-// key used twice writes the copy back. True on OK.
+// Shows the dialog over owner (if given) with a copy of keys and options; only
+// OK with no key used twice writes the copies back. True on OK.
+bool EditKeys(TForm* owner, TKeyBindings& keys, TOptions& options);
+// The same with the options left at their defaults and not handed back.
 bool EditKeys(TForm* owner, TKeyBindings& keys);
 
 class TfmConfig : public TfmOkCancelDialog {
@@ -32,6 +36,8 @@ class TfmConfig : public TfmOkCancelDialog {
 
   void FormCreate(TControl& sender);
   void FillKeyLists();
+  // The controls of the options show FOptions; OK reads them back into it.
+  void ShowOptions();
   bool HasDuplicateKeys();
   void cbPresetChange(TControl& sender);
   // The handlers of every key list, named after the first; cbLeftDrawItem also
@@ -72,6 +78,7 @@ class TfmConfig : public TfmOkCancelDialog {
   TComboBox cbRotateCW{this, "cbRotateCW"};
   TLabel Label1{this, "Label1"};
   TKeyBindings FKeys;
+  TOptions FOptions;
 
  private:
   struct TKeyList {

@@ -9,6 +9,7 @@ struct TSkinStyle {
   TCursor ButtonPointer;  // the pointer over a button
   TColor RowText, RowBack;            // a row of a list
   TColor ChosenText, ChosenBack;      // the chosen row
+  TColor PlainBack;                   // the windows' calm background, in place of the waves
   TColor FrameLight, FrameDark;       // the window's rounded frame
   TColor TitleLines;                  // the stripes of the title strip
   int FrameCorner;                    // the rounded corners' diameter
@@ -27,6 +28,7 @@ inline constexpr TSkinStyle Skin{
     .RowBack = clBlack,
     .ChosenText = clLime,
     .ChosenBack = clMaroon,
+    .PlainBack = 0x50382A,  // a deep slate blue
     .FrameLight = 0xFFFFFF,
     .FrameDark = 0x999999,
     .TitleLines = 0xCCCCCC,

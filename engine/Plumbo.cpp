@@ -117,10 +117,13 @@ void TPlumbo::Shift(int d) {
   }
 }
 
-void TPlumbo::Rotate() {
+// One step through the rotations, which follow each other counter-clockwise:
+// +1 turns that way, -1 back, clockwise. Either turn happens in place or not
+// at all.
+void TPlumbo::Turn(int step) {
   if (FPaused) return;
   Lift();
-  const int q = (FRotation + 1) % 4;
+  const int q = (FRotation + step + 4) % 4;
   if (PieceFits(FPiece, q, FCol, FRow)) {
     ErasePiece(FPiece, FRotation, FCol, FRow);
     FRotation = q;

@@ -34,7 +34,8 @@ class TPlumbo {
   void StepDown();  // one gravity step; also the fast-down action
   void MoveLeft() { Shift(-1); }
   void MoveRight() { Shift(+1); }
-  void Rotate();  // a quarter turn counter-clockwise
+  void Rotate() { Turn(+1); }    // a quarter turn counter-clockwise
+  void RotateCW() { Turn(-1); }  // a quarter turn clockwise
   void Drop();    // falls as far as it fits; locks at the next StepDown
   void DrawBucket();
   void DrawNext();
@@ -90,6 +91,7 @@ class TPlumbo {
   void RemoveFullRows();
   void ShowNextPiece();
   void Shift(int d);
+  void Turn(int step);
 
   friend struct TPlumboProbe;  // tests lay out a bucket and counters directly
 

@@ -4,7 +4,6 @@
 #include "storage/ValueStream.h"
 
 namespace {
-const char* const BlockTag = "PLU";
 const char* const ScoresLabel = "[scores]";
 const char* const CheaterName = "CHEATER!";
 }  // namespace
@@ -18,6 +17,12 @@ const THighScore::TEntry& THighScore::Entry(int index) const {
 void THighScore::SetDefaults() {
   FEntries.clear();
   for (int p = 0; p < HighScoreRows; ++p) FEntries.push_back({"Quelp", 10000 - 1000 * p});
+}
+
+bool THighScore::HoldsDefaults() const {
+  THighScore defaults(FTag);
+  defaults.SetDefaults();
+  return FEntries == defaults.FEntries;
 }
 
 bool THighScore::Qualifies(std::int32_t score) const {
@@ -45,7 +50,7 @@ std::int32_t THighScore::CheckValue(const std::string& name, std::int32_t score)
 
 void THighScore::SaveToStream(TStream& stream) const {
   TValueWriter writer(stream);
-  writer.PutString(BlockTag);
+  writer.PutString(FTag);
   for (int v : {1, 0, 0, 0}) writer.PutInteger(v);
   writer.PutListBegin();
   writer.PutString(ScoresLabel);
@@ -60,7 +65,7 @@ void THighScore::SaveToStream(TStream& stream) const {
 
 void THighScore::LoadFromStream(TStream& stream) {
   TValueReader reader(stream);
-  if (reader.GetString() != BlockTag) throw EReadError("Can't read saved game");
+  if (reader.GetString() != FTag) throw EReadError("Can't read saved game");
   for (int i = 0; i < 4; ++i) reader.GetInteger();
   reader.ExpectListBegin();
   reader.GetString();

@@ -5,6 +5,7 @@
 
 #include "platform/os/Codepage.h"
 #include "platform/os/Errors.h"
+#include "storage/OptionsBlock.h"
 #include "storage/ValueStream.h"
 
 namespace {
@@ -13,14 +14,15 @@ struct TKeyField {
   const char* Label;
   std::uint16_t TKeyBindings::*Field;
 };
-// The stored bindings in file order; RotateCW is not stored.
+// The bindings of the keys list in file order; RotateCW is kept with the options.
 const TKeyField KeyFields[] = {
     {"[left]", &TKeyBindings::Left},         {"[rotate]", &TKeyBindings::Rotate},
     {"[right]", &TKeyBindings::Right},       {"[fastdown]", &TKeyBindings::FastDown},
     {"[drop]", &TKeyBindings::Drop},
 };
 
-void ReadPosition(TValueReader& reader, TSettingsTarget& target) {
+// True when the whole list was read.
+bool ReadPosition(TValueReader& reader, TSettingsTarget& target) {
   // Older files may end before this block; whatever is missing is no error.
   try {
     reader.ExpectListBegin();
@@ -30,7 +32,9 @@ void ReadPosition(TValueReader& reader, TSettingsTarget& target) {
     const std::int32_t left = reader.GetInteger();
     if (target.SetLeft) target.SetLeft(left);
     reader.ExpectListEnd();
+    return true;
   } catch (const EStreamError&) {
+    return false;
   }
 }
 
@@ -55,7 +59,8 @@ void ReadSettings(TStream& stream, TSettingsTarget& target) {
   target.HighScore.LoadFromStream(stream);
   reader.Flush();
 
-  ReadPosition(reader, target);
+  if (ReadPosition(reader, target))
+    ReadOptionsBlock(reader, stream, {&target.Keys.RotateCW, target.Options, target.SixtileScores});
 }
 
 void WriteSettings(TStream& stream, const TSettingsSource& source) {
@@ -82,6 +87,9 @@ void WriteSettings(TStream& stream, const TSettingsSource& source) {
   writer.PutInteger(source.Top);
   writer.PutInteger(source.Left);
   writer.PutListEnd();
+  const TOptionsValues options{source.Keys.RotateCW, source.Options ? *source.Options : TOptions{},
+                               source.SixtileScores};
+  if (!OptionsAreDefault(options)) WriteOptionsBlock(writer, stream, options);
   writer.Flush();
 }
 
@@ -114,9 +122,9 @@ constexpr int MaxNames = 1000;
 
 void TSettingsFile::Load(TSettingsTarget& target) {
   target.PlayerName.clear();
-  const std::uint16_t rotateCW = target.Keys.RotateCW;  // never stored, so never reset
   target.Keys = TKeyBindings{};
-  target.Keys.RotateCW = rotateCW;
+  if (target.Options) *target.Options = TOptions{};
+  if (target.SixtileScores) target.SixtileScores->SetDefaults();
   std::string file, broken;
   const bool linkBroken = !Resolve(file, broken) && !broken.empty();
   const TFileInfo info = FFiles.Info(FPath, true);

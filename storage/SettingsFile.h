@@ -1,6 +1,7 @@
 #pragma once
 // The settings file plumbo.cfg beside the executable: player name, keys, score
-// table and window position, in four blocks of the value encoding.
+// table and window position, in four blocks of the value encoding; then, only
+// when one differs from its default, the options and Sixtile's score table.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "platform/os/Streams.h"
 #include "storage/HighScore.h"
 #include "storage/KeyBindings.h"
+#include "storage/Options.h"
 
 inline constexpr const char* SettingsFileName = "plumbo.cfg";
 
@@ -24,6 +26,9 @@ struct TSettingsTarget {
   // The longest player name kept; the rest of a longer one is stepped over
   // unread (the name prompt holds no more).
   std::size_t PlayerNameMax = std::string::npos;
+  // The options block's values (the clockwise key goes into Keys); null: not wanted.
+  TOptions* Options = nullptr;
+  THighScore* SixtileScores = nullptr;
 };
 
 // What writing stores.
@@ -33,10 +38,14 @@ struct TSettingsSource {
   const THighScore& HighScore;
   std::int32_t Top = 0;
   std::int32_t Left = 0;
+  // Null: the defaults (no options block unless the clockwise key is set).
+  const TOptions* Options = nullptr;
+  const THighScore* SixtileScores = nullptr;
 };
 
 // The blocks on a stream. Reading raises the stream and table errors; an error
-// inside the position list is dropped, keeping the top if it was read.
+// inside the position list is dropped, keeping the top if it was read, and so
+// is one in the options block that follows it.
 void ReadSettings(TStream& stream, TSettingsTarget& target);
 void WriteSettings(TStream& stream, const TSettingsSource& source);
 
@@ -67,8 +76,8 @@ class TSettingsFile {
       : FPath(std::move(path)), FFiles(files) {}
   const std::string& Path() const { return FPath; }
 
-  // Defaults first (no name, default keys); with no file (or a directory of
-  // that name) the table gets its defaults too. A file that cannot be read
+  // Defaults first (no name, default keys, default options and Sixtile table);
+  // with no file (or a directory of that name) the table gets its defaults too. A file that cannot be read
   // raises its error after everything read so far was applied; the table then
   // keeps what it read, or gets its defaults when its block was not reached.
   // Every failure comes as an Exception: running out of memory is EOutOfMemory

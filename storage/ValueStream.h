@@ -65,6 +65,8 @@ class TValueReader {
   void ExpectListBegin() { ExpectTag(vaList); }
   void ExpectListEnd() { ExpectTag(vaNull); }
   bool AtListEnd();
+  // Nothing is left to read; asks the stream where it stands, reading nothing.
+  bool AtEnd() { return Remaining() <= 0; }
   void Flush();
 
  private:

@@ -11,7 +11,18 @@ class KeyDialog : public ::testing::Test {
     h.Start([this] { result = EditKeys(nullptr, keys) ? 1 : 0; });
     ASSERT_EQ(h.Focused()->Caption(), "config");
   }
+  void Open(TKeyBindings k, TOptions o) {
+    keys = k;
+    options = o;
+    h.Start([this] { result = EditKeys(nullptr, keys, options) ? 1 : 0; });
+    ASSERT_EQ(h.Focused()->Caption(), "config");
+  }
   void TearDown() override { FreeBackgroundBitmap(); }
+  // The caption of the window on top, "" when the dialog has ended.
+  std::string OnTop() {
+    TForm* f = h.Focused();
+    return f ? f->Caption() : "";
+  }
   std::string Shown(const std::string& list) {
     auto& c = h.Get<TComboBox>(list);
     return c.ItemIndex() < 0 ? "" : c.Items[c.ItemIndex()];
@@ -38,6 +49,7 @@ class KeyDialog : public ::testing::Test {
   }
   THeadless stage;
   TKeyBindings keys;
+  TOptions options;
   int result = -1;
   THarness h{stage};  // last: the program stops before what it writes to goes away
 };
@@ -48,16 +60,28 @@ TEST_F(KeyDialog, OpensWithTheBindingsSelectedAndThePresetListFocused) {
   EXPECT_EQ(Shown("cbLeft"), "CRSR-LEFT");
   EXPECT_EQ(Shown("cbRotateCCW"), "CRSR-UP");
   EXPECT_EQ(Shown("cbRotateCW"), "<NO KEY>");
-  EXPECT_FALSE(h.Find("cbRotateCW")->Enabled());
   EXPECT_EQ(Shown("cbRight"), "CRSR-RIGHT");
   EXPECT_EQ(Shown("cbFastDown"), "CRSR-DOWN");
   EXPECT_EQ(Shown("cbDrop"), "SPACE");
   EXPECT_EQ(h.Focused()->ActiveControl(), h.Find("cbPreset"));
   EXPECT_EQ(h.Get<TComboBox>("cbLeft").Items.Count(), 67);
-  // Tab skips the disabled list.
-  h.Key(VK_TAB);
-  h.Key(VK_TAB);
-  EXPECT_EQ(h.Focused()->ActiveControl(), h.Find("cbRotateCCW"));
+  EXPECT_EQ(h.Get<TComboBox>("cbRotateCW").Items.Count(), 67);
+  // The options as they came: Plumbo, the waves, no sound.
+  EXPECT_TRUE(h.Get<TRadioButton>("rbPlumbo").Checked);
+  EXPECT_FALSE(h.Get<TRadioButton>("rbSixtile").Checked);
+  EXPECT_TRUE(h.Get<TCheckBox>("cbBackground").Checked);
+  EXPECT_FALSE(h.Get<TCheckBox>("cbMuzax").Checked);
+  EXPECT_FALSE(h.Get<TCheckBox>("cbSoundFX").Checked);
+  // Every control takes part, in the order of the table (the buttons, panels,
+  // take no focus), round to the start.
+  for (const char* name : {"lRotate", "cbRotateCW", "lGameType", "rbPlumbo", "rbSixtile", "lBackground",
+                           "cbBackground", "lMuzax", "cbMuzax", "lSoundFX", "cbSoundFX"})
+    EXPECT_TRUE(h.Find(name)->Enabled()) << name;
+  for (const char* name : {"cbLeft", "cbRotateCW", "cbRotateCCW", "cbRight", "cbFastDown", "cbDrop", "rbPlumbo",
+                           "rbSixtile", "cbBackground", "cbMuzax", "cbSoundFX", "cbPreset"}) {
+    h.Key(VK_TAB);
+    EXPECT_EQ(h.Focused()->ActiveControl(), h.Find(name)) << name;
+  }
   h.Key(VK_ESCAPE);
   EXPECT_EQ(result, 0);
 }
@@ -245,6 +269,142 @@ TEST_F(KeyDialog, PressOutsideTheOpenListClosesItChoosingNothing) {
   EXPECT_EQ(h.Focused(), dialog);
   h.Key(VK_ESCAPE);
   EXPECT_EQ(result, 0);
+}
+
+// ---- the clockwise list and the options ----
+
+// The clockwise list counts in the check for a key used twice only when it
+// holds a key: "<NO KEY>" there is nobody's duplicate.
+struct ClockwiseCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> choices;  // list, row
+  bool accepted;
+  std::uint16_t rotateCW;  // on OK
+};
+void PrintTo(const ClockwiseCase& c, std::ostream* os) { *os << c.name; }
+class ClockwiseKey : public KeyDialog, public ::testing::WithParamInterface<ClockwiseCase> {};
+
+TEST_P(ClockwiseKey, CountsInTheDuplicateCheckWhenItHoldsAKey) {
+  Open();
+  for (const auto& [list, row] : GetParam().choices) Choose(list, row);
+  h.Key(VK_RETURN);
+  if (GetParam().accepted) {
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(keys.RotateCW, GetParam().rotateCW);
+  } else {
+    ASSERT_EQ(OnTop(), "information");
+    h.Key(VK_RETURN);
+    EXPECT_EQ(result, -1);
+    h.Key(VK_ESCAPE);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(keys, TKeyBindings{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, ClockwiseKey,
+    ::testing::Values(ClockwiseCase{"OwnKey", {{"cbRotateCW", "X"}}, true, 88},
+                      ClockwiseCase{"NumpadKey", {{"cbRotateCW", "NUMPAD /"}}, true, 111},
+                      ClockwiseCase{"SameAsRotate", {{"cbRotateCW", "CRSR-UP"}}, false, 0},
+                      ClockwiseCase{"SameAsDrop", {{"cbRotateCW", "SPACE"}}, false, 0},
+                      ClockwiseCase{"NoKeyBesideAnotherNoKey", {{"cbLeft", "<NO KEY>"}}, true, 0},
+                      ClockwiseCase{"NoKeyAgainAfterAKey", {{"cbRotateCW", "K"}, {"cbRotateCW", "<NO KEY>"},
+                                                            {"cbDrop", "<NO KEY>"}}, true, 0},
+                      ClockwiseCase{"TakesTheKeyAnotherListGaveUp",
+                                    {{"cbRotateCCW", "W"}, {"cbRotateCW", "CRSR-UP"}}, true, 38}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyDialog, PresetsLeaveTheClockwiseKeyAsItIs) {
+  Open(TKeyBindings{37, 38, 88, 39, 40, 32});
+  EXPECT_EQ(Shown("cbRotateCW"), "X");
+  for (int i = 0; i < 4; ++i) h.Key(VK_DOWN);  // NUMPAD
+  EXPECT_EQ(Shown("cbLeft"), "NUMPAD 4");
+  EXPECT_EQ(Shown("cbRotateCW"), "X");
+  h.Key(VK_RETURN);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(keys, (TKeyBindings{100, 101, 88, 102, 98, 96}));
+}
+
+TEST_F(KeyDialog, ClockwiseListDrawsItsRowsLikeTheOthers) {
+  Open(TKeyBindings{37, 38, 37, 39, 40, 32});  // the same key as Left, shown alike
+  const TBitmap& b = h.Focused()->Buffer();
+  const TRect left = h.Find("cbLeft")->ScreenRect(), cw = h.Find("cbRotateCW")->ScreenRect();
+  ASSERT_EQ(left.Width(), cw.Width());
+  int text = 0;
+  for (int y = 0; y < left.Height(); ++y)
+    for (int x = 0; x < left.Width(); ++x) {
+      ASSERT_EQ(b.Color(cw.Left + x, cw.Top + y), b.Color(left.Left + x, left.Top + y)) << x << "," << y;
+      text += b.Color(cw.Left + x, cw.Top + y) == clWhite;
+    }
+  EXPECT_GT(text, 50);  // "CRSR-LEFT" in white
+  h.Key(VK_ESCAPE);
+}
+
+TEST_F(KeyDialog, OptionsShowAndAreTakenOnOkByMouseAndKeyboard) {
+  Open(TKeyBindings{}, TOptions{TGameType::Sixtile, false, true, false});
+  auto& plumbo = h.Get<TRadioButton>("rbPlumbo");
+  auto& sixtile = h.Get<TRadioButton>("rbSixtile");
+  auto& background = h.Get<TCheckBox>("cbBackground");
+  auto& muzax = h.Get<TCheckBox>("cbMuzax");
+  auto& soundFX = h.Get<TCheckBox>("cbSoundFX");
+  EXPECT_FALSE(plumbo.Checked);
+  EXPECT_TRUE(sixtile.Checked);
+  EXPECT_FALSE(background.Checked);
+  EXPECT_TRUE(muzax.Checked);
+  EXPECT_FALSE(soundFX.Checked);
+  // By mouse.
+  h.Click("rbPlumbo");
+  EXPECT_TRUE(plumbo.Checked);
+  EXPECT_FALSE(sixtile.Checked);
+  h.Click("cbBackground");
+  EXPECT_TRUE(background.Checked);
+  // By keyboard: Space ticks and unticks, the arrows choose the other game.
+  h.Key(VK_TAB);  // from the background to the music
+  ASSERT_EQ(h.Focused()->ActiveControl(), &muzax);
+  h.Key(VK_SPACE);
+  EXPECT_FALSE(muzax.Checked);
+  h.Key(VK_TAB);
+  h.Key(VK_SPACE);
+  EXPECT_TRUE(soundFX.Checked);
+  h.Key(VK_SPACE);
+  h.Key(VK_SPACE);
+  EXPECT_TRUE(soundFX.Checked);
+  h.Key(VK_TAB, ssShift);
+  h.Key(VK_TAB, ssShift);
+  h.Key(VK_TAB, ssShift);
+  ASSERT_EQ(h.Focused()->ActiveControl(), &sixtile);
+  h.Key(VK_UP);  // to Plumbo, which is chosen already
+  EXPECT_EQ(h.Focused()->ActiveControl(), &plumbo);
+  EXPECT_TRUE(plumbo.Checked);
+  h.Key(VK_DOWN);
+  EXPECT_EQ(h.Focused()->ActiveControl(), &sixtile);
+  EXPECT_TRUE(sixtile.Checked);
+  EXPECT_FALSE(plumbo.Checked);
+  h.Key(VK_RIGHT);  // round to the first again
+  EXPECT_TRUE(plumbo.Checked);
+  h.Key(VK_LEFT);
+  EXPECT_TRUE(sixtile.Checked);
+  EXPECT_EQ(options, (TOptions{TGameType::Sixtile, false, true, false}));  // nothing handed back yet
+  h.Key(VK_RETURN);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(options, (TOptions{TGameType::Sixtile, true, false, true}));
+}
+
+TEST_F(KeyDialog, CancelAndARefusedOkHandBackNoOption) {
+  Open(TKeyBindings{}, TOptions{});
+  h.Click("rbSixtile");
+  h.Click("cbBackground");
+  h.Click("cbMuzax");
+  h.Click("cbSoundFX");
+  Choose("cbRotateCW", "SPACE");  // Drop's key: OK is refused
+  h.Click("pOK");
+  ASSERT_EQ(OnTop(), "information");
+  h.Key(VK_RETURN);
+  EXPECT_EQ(options, TOptions{});
+  h.Click("pCancel");
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(options, TOptions{});
+  EXPECT_EQ(keys, TKeyBindings{});
 }
 
 TEST(KeyTables, NamesAndPresetsAsTheGameKnowsThem) {

@@ -141,6 +141,107 @@ TEST_F(EngineTest, TurnIsBlockedByAnotherPieceAndHappensInPlaceOtherwise) {
   EXPECT_EQ(Covered(), (Cells{{4, 1}, {5, 1}, {6, 1}, {5, 2}, {4, 2}}));
 }
 
+// Turns both ways from the same place: each direction's expected cells worked
+// out by hand from the shape table. A clockwise turn goes back one rotation
+// (q - 1), tested in place like the counter-clockwise one (q + 1): it never
+// passes through the rotations in between.
+struct TurnCase {
+  const char* name;
+  int piece;
+  int turns;   // counter-clockwise turns at the entry place, before the moves
+  int moves;   // columns to the right (negative: left)
+  bool drop;   // then down to the floor
+  Cells stack;  // settled squares laid after the moves
+  Cells before, clockwise, counterClockwise;  // the piece's squares
+  int rotationBefore;
+};
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+class TurnBothWays : public EngineTest,
+                     public ::testing::WithParamInterface<std::tuple<TurnCase, bool>> {};
+
+TEST_P(TurnBothWays, TurnsWhereTheNewRotationFitsAndNowhereElse) {
+  const auto& [c, clockwise] = GetParam();
+  Start({c.piece, Square, Square});
+  for (int i = 0; i < c.turns; ++i) engine->Rotate();
+  for (int i = 0; i < std::abs(c.moves); ++i) c.moves < 0 ? engine->MoveLeft() : engine->MoveRight();
+  for (const auto& [col, row] : c.stack) TPlumboProbe::SetCell(*engine, col, row, 'J');
+  engine->DrawBucket();  // the laid squares on the surface too
+  if (c.drop) engine->Drop();
+  Cells with = c.before;
+  with.insert(c.stack.begin(), c.stack.end());
+  ASSERT_EQ(Covered(), with);
+  ASSERT_EQ(engine->Rotation(), c.rotationBefore);
+  drawn.clear();
+  clockwise ? engine->RotateCW() : engine->Rotate();
+  const Cells& expected = clockwise ? c.clockwise : c.counterClockwise;
+  with = expected;
+  with.insert(c.stack.begin(), c.stack.end());
+  EXPECT_EQ(Covered(), with);
+  const bool turned = expected != c.before;
+  EXPECT_EQ(engine->Rotation(), turned ? (c.rotationBefore + (clockwise ? 3 : 1)) % 4 : c.rotationBefore);
+  EXPECT_EQ(drawn.size(), turned ? 8u : 0u);  // four squares blanked, four drawn; or nothing at all
+  ExpectSurfaceMatchesCells();
+}
+
+const Cells TUp{{4, 1}, {3, 2}, {4, 2}, {5, 2}};  // the T as it enters, box at (3, 0)
+
+INSTANTIATE_TEST_SUITE_P(
+    WallsAndFloor, TurnBothWays,
+    ::testing::Combine(
+        ::testing::Values(
+            TurnCase{"TInTheOpen", T, 0, 0, false, {}, TUp,
+                     {{4, 0}, {4, 1}, {5, 1}, {4, 2}},    // pointing right
+                     {{5, 0}, {4, 1}, {5, 1}, {5, 2}}, 0},  // pointing left
+            // The two rotations on the way round counter-clockwise are blocked;
+            // the clockwise one is free.
+            TurnCase{"OnlyTheClockwisePlaceIsFree", T, 0, 0, false, {{5, 0}, {3, 1}}, TUp,
+                     {{4, 0}, {4, 1}, {5, 1}, {4, 2}}, TUp, 0},
+            TurnCase{"OnlyTheCounterClockwisePlaceIsFree", T, 0, 0, false, {{4, 0}}, TUp, TUp,
+                     {{5, 0}, {4, 1}, {5, 1}, {5, 2}}, 0},
+            TurnCase{"StandingBarAtTheLeftWall", Bar, 1, -4, false, {}, {{0, 0}, {0, 1}, {0, 2}, {0, 3}},
+                     {{0, 0}, {0, 1}, {0, 2}, {0, 3}}, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}, 1},
+            TurnCase{"StandingBarAtTheRightWall", Bar, 1, 5, false, {}, {{9, 0}, {9, 1}, {9, 2}, {9, 3}},
+                     {{9, 0}, {9, 1}, {9, 2}, {9, 3}}, {{9, 0}, {9, 1}, {9, 2}, {9, 3}}, 1},
+            TurnCase{"StandingBarOnTheFloor", Bar, 1, 0, true, {}, {{4, 21}, {4, 22}, {4, 23}, {4, 24}},
+                     {{3, 24}, {4, 24}, {5, 24}, {6, 24}}, {{3, 24}, {4, 24}, {5, 24}, {6, 24}}, 1},
+            // The T pointing left against the right wall, a square low on its left.
+            TurnCase{"TAtTheRightWall", T, 1, 4, false, {{7, 2}}, {{9, 0}, {8, 1}, {9, 1}, {9, 2}},
+                     {{9, 0}, {8, 1}, {9, 1}, {9, 2}}, {{7, 1}, {8, 1}, {9, 1}, {8, 2}}, 1},
+            TurnCase{"LAtTheLeftWall", L, 3, -4, false, {}, {{0, 0}, {0, 1}, {0, 2}, {1, 2}},
+                     {{0, 0}, {0, 1}, {0, 2}, {1, 2}}, {{0, 0}, {0, 1}, {0, 2}, {1, 2}}, 3},
+            TurnCase{"LAwayFromTheLeftWall", L, 3, -3, false, {}, {{1, 0}, {1, 1}, {1, 2}, {2, 2}},
+                     {{0, 1}, {1, 1}, {2, 1}, {0, 2}}, {{2, 1}, {0, 2}, {1, 2}, {2, 2}}, 3},
+            // On the floor beside a square: only one of the lying rotations fits.
+            TurnCase{"TPointingLeftOnTheFloor", T, 1, 0, true, {{3, 24}}, {{5, 22}, {4, 23}, {5, 23}, {5, 24}},
+                     {{5, 22}, {4, 23}, {5, 23}, {5, 24}}, {{3, 23}, {4, 23}, {5, 23}, {4, 24}}, 1},
+            TurnCase{"TPointingRightOnTheFloor", T, 3, 0, true, {{5, 24}}, {{4, 22}, {4, 23}, {5, 23}, {4, 24}},
+                     {{3, 23}, {4, 23}, {5, 23}, {4, 24}}, {{4, 22}, {4, 23}, {5, 23}, {4, 24}}, 3},
+            TurnCase{"JOnTheFloorInTheCorner", J, 0, 4, true, {}, {{7, 23}, {7, 24}, {8, 24}, {9, 24}},
+                     {{8, 22}, {9, 22}, {8, 23}, {8, 24}}, {{9, 22}, {9, 23}, {8, 24}, {9, 24}}, 0}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Clockwise" : "CounterClockwise");
+    });
+
+TEST_F(EngineTest, FourClockwiseTurnsComeBackAndUndoTheCounterClockwiseOnes) {
+  for (int piece = Square; piece <= J; ++piece) {
+    Start({piece, Square});
+    engine->MoveRight();
+    const Cells start = Covered();
+    Cells seen[4];
+    for (int q = 0; q < 4; ++q) {
+      seen[q] = Covered();
+      engine->Rotate();
+    }
+    ASSERT_EQ(Covered(), start) << piece;
+    for (int q = 3; q >= 0; --q) {
+      engine->RotateCW();
+      EXPECT_EQ(Covered(), seen[q]) << "piece " << piece << ", rotation " << q;
+      EXPECT_EQ(engine->Rotation(), q);
+    }
+  }
+}
+
 TEST_F(EngineTest, SquareLooksTheSameInEveryRotation) {
   Start({Square, Square});
   const Cells cells = Covered();
@@ -292,6 +393,7 @@ TEST_F(EngineTest, NothingMovesDrawsOrFiresWhilePaused) {
     engine->MoveLeft();
     engine->MoveRight();
     engine->Rotate();
+    engine->RotateCW();
     engine->Drop();
   }
   EXPECT_EQ(Covered(), before);

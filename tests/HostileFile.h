@@ -22,7 +22,7 @@
 
 namespace fs = std::filesystem;
 
-inline const TKeyBindings DefaultKeys{37, 38, 7, 39, 40, 32};  // RotateCW as State starts it
+inline const TKeyBindings DefaultKeys{};  // what a load starts from, whatever State held
 
 inline unsigned ModeOf(const std::string& path) {
   struct stat st {};

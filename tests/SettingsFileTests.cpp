@@ -91,7 +91,7 @@ struct LoadFailure {
 class FailureWhileLoading : public HostileFile, public ::testing::WithParamInterface<LoadFailure> {};
 
 TEST_P(FailureWhileLoading, IsReportedAndTheFileKeptAsideLikeAReadError) {
-  const TKeyBindings keys{65, 87, 7, 68, 83, 13};
+  const TKeyBindings keys{65, 87, 0, 68, 83, 13};  // the four blocks only
   const Bytes original = FileOf("Ann", keys, 9);
   WriteAll(Path(), original);
   files.OnRead = [](int read) {

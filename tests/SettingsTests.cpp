@@ -37,7 +37,7 @@ TEST(SettingsBlocks, DefaultFileReadsBackEveryValue) {
   State s;
   s.Read(DefaultFile());
   EXPECT_EQ(s.name, "");
-  EXPECT_EQ(s.keys, (TKeyBindings{37, 38, 7, 39, 40, 32}));  // RotateCW is not stored
+  EXPECT_EQ(s.keys, (TKeyBindings{37, 38, 7, 39, 40, 32}));  // no options block: RotateCW as it was
   EXPECT_EQ(s.table.Count(), 10);
   EXPECT_EQ(s.top, 268);
   EXPECT_EQ(s.left, 550);
@@ -149,7 +149,7 @@ TEST_F(SettingsFileTest, NoFileMeansDefaultsAndSaveCreatesTheFirstRunFile) {
   auto t = state.Target();
   f.Load(t);
   EXPECT_EQ(state.name, "");
-  EXPECT_EQ(state.keys, (TKeyBindings{37, 38, 7, 39, 40, 32}));
+  EXPECT_EQ(state.keys, TKeyBindings{});  // the clockwise key too: no key
   EXPECT_EQ(state.table.Count(), 10);
   EXPECT_FALSE(state.top);
   f.Save({state.name, state.keys, state.table, 268, 550});
@@ -197,7 +197,7 @@ TEST_F(SettingsFileTest, FailedLoadKeepsEverythingReadBeforeTheError) {
   TSettingsFile f(Path());
   auto t = state.Target();
   EXPECT_THROW(f.Load(t), EReadError);
-  EXPECT_EQ(state.keys, (TKeyBindings{37, 38, 7, 39, 40, 32}));
+  EXPECT_EQ(state.keys, TKeyBindings{});
   EXPECT_GT(state.table.Count(), 0);
   EXPECT_LT(state.table.Count(), 10);
   EXPECT_TRUE(state.table.Qualifies(1));

@@ -5,6 +5,7 @@
 
 #include "GameHarness.h"
 #include "PlumboProbe.h"
+#include "storage/SettingsFile.h"
 
 namespace {
 
@@ -12,10 +13,21 @@ enum { Square, Bar, S, Z, T, L, J };
 
 class SoundFlow : public GameTest {
  protected:
-  // Starts the game with the switches set, and lets the first timer tick come.
+  // A settings file from an earlier run with the switches set.
+  void Saved(bool muzax, bool soundFx) {
+    THighScore table;
+    table.SetDefaults();
+    TOptions options;
+    options.Muzax = muzax;
+    options.SoundFX = soundFx;
+    TSettingsSource source{"", TKeyBindings{}, table, 100, 100};
+    source.Options = &options;
+    TSettingsFile(SettingsFile()).Save(source);
+  }
+  // Starts the game with the switches saved, and lets the first timer tick come.
   void StartWith(bool muzax, bool soundFx, std::vector<int> pieces = {Bar, T, Square, S, Z, L, J}) {
+    Saved(muzax, soundFx);
     Start(pieces);
-    Main()->ApplySoundSwitches(muzax, soundFx);
     h.Advance(60);
   }
   TCaptureAudio& Device() {
@@ -33,8 +45,8 @@ class SoundFlow : public GameTest {
 };
 
 TEST_F(SoundFlow, TheDeviceOpensOnlyOnceTheWindowIsShown) {
+  Saved(true, true);
   Start();
-  Main()->ApplySoundSwitches(true, true);
   EXPECT_EQ(stage.Backend.AudioOpens(), 0);
   EXPECT_TRUE(stage.Backend.Window(Main()->WindowId())->Visible);
   h.Advance(60);
@@ -64,6 +76,35 @@ TEST_F(SoundFlow, WithBothSwitchesOffNoDeviceIsEverOpened) {
   EXPECT_GT(Engine().Score(), 0);
   EXPECT_EQ(stage.Backend.AudioOpens(), 0);
   EXPECT_EQ(Main()->Sound()->DeviceOpen(), false);
+}
+
+// The key dialog's switches act at its OK: a device opens at the first one
+// ticked and closes when both are off again; Cancel changes nothing.
+TEST_F(SoundFlow, TheKeyDialogsSwitchesOpenAndCloseTheDevice) {
+  StartWith(false, false);
+  h.Key(VK_F2);
+  h.Click("cbSoundFX");
+  h.Key(VK_ESCAPE);
+  EXPECT_EQ(stage.Backend.AudioOpens(), 0);
+  h.Key(VK_F2);
+  h.Click("cbSoundFX");
+  h.Click("pOK");
+  ASSERT_EQ(DialogCaption(), "");
+  EXPECT_EQ(stage.Backend.AudioOpens(), 1);
+  h.Key(VK_F1);
+  Listen(10);
+  h.Key(VK_SPACE);
+  EXPECT_FALSE(Silent(Device().Pull(AudioBlockFrames)));
+  h.Key(VK_F2);
+  h.Click("cbMuzax");
+  h.Click("pOK");
+  EXPECT_EQ(stage.Backend.AudioOpens(), 1);  // the same device serves both
+  h.Key(VK_F2);
+  h.Click("cbMuzax");
+  h.Click("cbSoundFX");
+  h.Click("pOK");
+  EXPECT_EQ(stage.Backend.Audio(), nullptr);
+  EXPECT_FALSE(Main()->Sound()->DeviceOpen());
 }
 
 // With Sound FX off, a game's moves add nothing to the tune: the capture is
@@ -155,6 +196,7 @@ TEST_F(SoundFlow, NoSoundDeviceIsSaidOnceAndTheGamePlaysOn) {
   EXPECT_GT(Engine().Score(), 0);
   EXPECT_EQ(said, "plumbo: no sound device (the test took it away); playing on without sound\n");
   EXPECT_EQ(stage.Backend.AudioOpens(), 0);
+  EXPECT_TRUE(Main()->Options().Muzax && Main()->Options().SoundFX);  // as the player set them
 }
 
 TEST_F(SoundFlow, ADeviceThatGoesAwayMidGameIsSaidOnceAndThePlayGoesOn) {
@@ -171,6 +213,7 @@ TEST_F(SoundFlow, ADeviceThatGoesAwayMidGameIsSaidOnceAndThePlayGoesOn) {
   EXPECT_EQ(said, "plumbo: the sound device went away; playing on without sound\n");
   EXPECT_GT(Engine().Score(), 0);
   EXPECT_EQ(stage.Backend.Audio(), nullptr);  // let go
+  EXPECT_TRUE(Main()->Options().Muzax && Main()->Options().SoundFX);
 }
 
 }  // namespace

@@ -58,8 +58,9 @@ void TfmMainPlumbo::pNewGameClick(TControl&) {
 
 void TfmMainPlumbo::pConfigClick(TControl&) {
   const THalt halt(*this);
-  // On OK the dialog has written the new keys into FKeys; they act from the next key.
-  EditKeys(this, FKeys);
+  // On OK the dialog has written the new keys into FKeys, which act from the
+  // next key, and the options into FOptions.
+  if (EditKeys(this, FKeys, FOptions)) ApplyOptions();
 }
 
 void TfmMainPlumbo::pPauseClick(TControl&) {

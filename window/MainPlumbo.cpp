@@ -112,6 +112,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
                                         [](const std::string& note) { ConsoleError(note); });
   UpdateStatus(*FEngine);
   FHighScore = std::make_unique<THighScore>();
+  FSixtileScores = std::make_unique<THighScore>(SixtileScoreTag);
   std::optional<std::string> unreadable;
   try {
     LoadSettings();
@@ -125,6 +126,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
     unreadable = FSettings.UnreadableReport(e.Message());
     FillHighScores();
   }
+  ApplyOptions();
   // From here on whatever ends the program saves what was read and entered.
   App().OnLastSave = [this] { LastSave(); };
   lbHighScores.SetItemIndex(0);
@@ -140,6 +142,7 @@ void TfmMainPlumbo::FormDestroy(TControl&) {
   App().OnLastSave = nullptr;
   FSound.reset();
   FHighScore.reset();
+  FSixtileScores.reset();
   FEngine.reset();
   RemoveRestoreHandler();
 }
@@ -161,6 +164,8 @@ void TfmMainPlumbo::FormKeyDown(TControl&, std::uint16_t& key, TShiftState shift
     FEngine->MoveLeft();
   else if (key == FKeys.Rotate)
     FEngine->Rotate();
+  else if (key == FKeys.RotateCW)
+    FEngine->RotateCW();
   else if (key == FKeys.Right)
     FEngine->MoveRight();
   else if (key == FKeys.Drop)
@@ -248,6 +253,8 @@ void TfmMainPlumbo::LoadSettings() {
   // The name goes back into the name prompt, which holds no more than this: a
   // longer one (edited by hand) is not even read beyond it.
   target.PlayerNameMax = std::size_t(PromptMaxLength);
+  target.Options = &FOptions;
+  target.SixtileScores = FSixtileScores.get();
   // However far the reading got, a stored position leaves the whole window on
   // the screen it opens on (saved on a bigger monitor, or edited by hand).
   const auto settle = [&] {
@@ -267,7 +274,14 @@ void TfmMainPlumbo::LoadSettings() {
 
 void TfmMainPlumbo::SaveSettings() {
   const int scale = App().Backend().ScaleFactor();
-  FSettings.Save({FPlayerName, FKeys, *FHighScore, Top() * scale, Left() * scale});
+  FSettings.Save({FPlayerName, FKeys, *FHighScore, Top() * scale, Left() * scale, &FOptions, FSixtileScores.get()});
+}
+
+void TfmMainPlumbo::ApplyOptions() {
+  SetBackgroundWaves(FOptions.Background);
+  // A device opens (once the window is shown) while a switch is on, and
+  // closes when both are off.
+  if (FSound) FSound->SetSwitches(FOptions.Muzax, FOptions.SoundFX);
 }
 
 bool TfmMainPlumbo::SaveAtQuit() {

@@ -12,6 +12,7 @@
 #include "sound/GameSound.h"
 #include "storage/HighScore.h"
 #include "storage/KeyBindings.h"
+#include "storage/Options.h"
 #include "storage/SettingsFile.h"
 
 // The gravity clock ticks every 50 ms; the piece steps down once the ticks
@@ -55,6 +56,9 @@ class TfmMainPlumbo : public TfmBaseForm {
   void Resume();
   void LoadSettings();
   void SaveSettings();
+  // Puts the options in force: after the settings are read and after the key
+  // dialog's OK. The background changes at once, in every open window.
+  void ApplyOptions();
   // The player's own quit, confirmed: saves while the game can still go on.
   // A failed save is reported; the player ends without it (OK, true) or goes
   // back to the game (Cancel, false) to make room and quit again.
@@ -62,9 +66,6 @@ class TfmMainPlumbo : public TfmBaseForm {
   // The display has gone and the process is ending: what was entered is saved,
   // a name typed into an open name prompt included, with no window work.
   void LastSave();
-  // The sound's switches: a device opens while one is on (once the window is
-  // on the screen), none while both are off.
-  void ApplySoundSwitches(bool muzax, bool soundFx);
   // The tune plays while a game runs and nothing halts it.
   void SoundFollowsPlay();
 
@@ -90,6 +91,8 @@ class TfmMainPlumbo : public TfmBaseForm {
   // The game's state, for the entry and for tests.
   TPlumbo* Engine() const { return FEngine.get(); }
   THighScore& HighScore() const { return *FHighScore; }
+  THighScore& SixtileHighScore() const { return *FSixtileScores; }
+  const TOptions& Options() const { return FOptions; }
   const TKeyBindings& Keys() const { return FKeys; }
   const std::string& PlayerName() const { return FPlayerName; }
   TGameSound* Sound() const { return FSound.get(); }
@@ -97,6 +100,8 @@ class TfmMainPlumbo : public TfmBaseForm {
  private:
   std::unique_ptr<TPlumbo> FEngine;
   std::unique_ptr<THighScore> FHighScore;
+  std::unique_ptr<THighScore> FSixtileScores;
+  TOptions FOptions;
   std::unique_ptr<TGameSound> FSound;
   bool FSoundAllowed = false;  // the window has been on the screen: a device may open
   TKeyBindings FKeys{0, 0, 0, 0, 0, 0};

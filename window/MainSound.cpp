@@ -8,10 +8,6 @@ void TfmMainPlumbo::EnginePlay(TPlayEvent event) {
   FSound->Play(event);
 }
 
-void TfmMainPlumbo::ApplySoundSwitches(bool muzax, bool soundFx) {
-  if (FSound) FSound->SetSwitches(muzax, soundFx);
-}
-
 void TfmMainPlumbo::SoundFollowsPlay() {
   if (FSound) FSound->SetPlaying(FEngine && !FEngine->Paused() && !FEngine->GameOver());
 }

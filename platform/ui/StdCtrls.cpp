@@ -1,5 +1,8 @@
 #include "platform/ui/StdCtrls.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/ui/Forms.h"
 
 // ---- TLabel ----
@@ -81,8 +84,15 @@ void TCheckBox::Paint(TCanvas& canvas) {
       canvas.LineTo(box.Left + 10, box.Top + 2 + i);
     }
   }
+  if (Focused()) canvas.DrawFocusRect({box.Left + 2, box.Top + 2, box.Right - 2, box.Bottom - 2});
   canvas.Font = Font;
   DrawCaption(canvas, FCaption, {17, 0, Width(), Height()}, DT_SINGLELINE, Enabled());
+}
+
+bool TCheckBox::KeyDown(std::uint16_t key, TShiftState shift) {
+  if (key != VK_SPACE || shift != 0) return false;
+  Click();
+  return true;
 }
 
 void TCheckBox::Click() {
@@ -106,8 +116,28 @@ void TRadioButton::Paint(TCanvas& canvas) {
   }
   canvas.Font = Font;
   const int h = canvas.TextHeight(FCaption);
-  DrawCaption(canvas, FCaption, {16, (Height() - h) / 2, Width() + 200, (Height() - h) / 2 + h}, DT_SINGLELINE,
-              Enabled());
+  const TRect text{16, (Height() - h) / 2, Width() + 200, (Height() - h) / 2 + h};
+  DrawCaption(canvas, FCaption, text, DT_SINGLELINE, Enabled());
+  if (Focused()) canvas.DrawFocusRect({14, text.Top, std::min(Width(), 18 + canvas.TextWidth(FCaption)), text.Bottom});
+}
+
+bool TRadioButton::KeyDown(std::uint16_t key, TShiftState shift) {
+  if (shift != 0) return false;
+  if (key == VK_SPACE) {
+    Click();
+    return true;
+  }
+  const int step = key == VK_DOWN || key == VK_RIGHT ? 1 : key == VK_UP || key == VK_LEFT ? -1 : 0;
+  if (step == 0 || !FParent) return false;
+  std::vector<TRadioButton*> group;
+  for (TControl* c : FParent->Children())
+    if (auto* r = dynamic_cast<TRadioButton*>(c); r && (r == this || r->CanFocus())) group.push_back(r);
+  std::stable_sort(group.begin(), group.end(), [](TControl* a, TControl* b) { return a->TabOrder < b->TabOrder; });
+  const auto at = std::find(group.begin(), group.end(), this) - group.begin();
+  TRadioButton* next = group[std::size_t((at + step + std::ptrdiff_t(group.size())) % std::ptrdiff_t(group.size()))];
+  if (TForm* f = Form()) f->SetActiveControl(next);
+  next->Click();
+  return true;
 }
 
 void TRadioButton::Click() {

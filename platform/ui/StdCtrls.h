@@ -47,16 +47,21 @@ class TToggle : public TControl {
   bool CanFocus() const override { return Enabled() && Visible(); }
 };
 
+// Space ticks or unticks it, as a click does.
 class TCheckBox : public TToggle {
  public:
   using TToggle::TToggle;
   void Paint(TCanvas& canvas) override;
   void Click() override;
+  bool KeyDown(std::uint16_t key, TShiftState shift) override;
 };
 
+// Space chooses it; the arrow keys move to the next or the previous radio
+// button of the same parent (in tab order) and choose that one.
 class TRadioButton : public TToggle {
  public:
   using TToggle::TToggle;
   void Paint(TCanvas& canvas) override;
   void Click() override;
+  bool KeyDown(std::uint16_t key, TShiftState shift) override;
 };

@@ -14,9 +14,15 @@ struct TRead {
   std::string name;
   TKeyBindings keys;
   THighScore table;
+  THighScore sixtile{SixtileScoreTag};
+  TOptions options;
   std::int32_t top = 0, left = 0;
+  TRead() { sixtile.SetDefaults(); }
   TSettingsTarget Target() {
-    return {name, keys, table, [this](std::int32_t v) { top = v; }, [this](std::int32_t v) { left = v; }};
+    TSettingsTarget t{name, keys, table, [this](std::int32_t v) { top = v; }, [this](std::int32_t v) { left = v; }};
+    t.Options = &options;
+    t.SixtileScores = &sixtile;
+    return t;
   }
 };
 
@@ -42,18 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (whole) {
     TMemoryStream written;
-    WriteSettings(written, {first.name, first.keys, first.table, first.top, first.left});
+    TSettingsSource source{first.name, first.keys, first.table, first.top, first.left};
+    source.Options = &first.options;
+    source.SixtileScores = &first.sixtile;
+    WriteSettings(written, source);
     written.Seek(0, TSeekOrigin::soBeginning);
     TRead again;
     auto t2 = again.Target();
     ReadSettings(written, t2);  // raises on a file of its own making: a crash for the fuzzer
     if (again.name != first.name || !(again.keys == first.keys) || !SameTable(again.table, first.table) ||
-        again.top != first.top || again.left != first.left)
+        again.top != first.top || again.left != first.left || !(again.options == first.options) ||
+        !SameTable(again.sixtile, first.sixtile))
       std::abort();
   }
   // Whatever was read must display and play: ten rows or fewer, no error.
   for (int i = 0; i < std::min(first.table.Count(), HighScoreRows); ++i) (void)first.table.Names(i);
   (void)first.table.Qualifies(1);
   first.table.Insert(first.name, 1);
+  for (int i = 0; i < std::min(first.sixtile.Count(), HighScoreRows); ++i) (void)first.sixtile.Names(i);
+  (void)first.sixtile.Qualifies(1);
   return 0;
 }
