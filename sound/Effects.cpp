@@ -106,13 +106,14 @@ TSound SoundOf(TPlayEvent event) {
 }
 
 const TSoundBank& PlumboSounds() {
-  static const TSoundBank bank = [] {
-    TSoundBank b;
-    MakeEffects(b);
-    b.Tune = MakeTune();
+  // Never destroyed: a device's thread may still read it while the process ends.
+  static const TSoundBank& bank = *[] {
+    auto* b = new TSoundBank;
+    MakeEffects(*b);
+    b->Tune = MakeTune();
     // The tune stays well under the effects: they carry what the player does.
-    b.MusicGain = 0.14f;
-    b.CueGain = 0.6f;
+    b->MusicGain = 0.14f;
+    b->CueGain = 0.6f;
     return b;
   }();
   return bank;

@@ -5,7 +5,6 @@
 // device's side allocates, locks or waits.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -58,7 +57,7 @@ class TMixer : public TAudioSource {
   void Render(std::int16_t* stereo, int frames) override;
   // How many voices sound now (for tests and measurements).
   int ActiveVoices() const;
-  // The highest level the limiter let through, and how far it held the sum down.
+  // How far the limiter holds the sum down now (1: not at all).
   float LimiterGain() const { return FLimiterGain; }
 
   static constexpr int Voices = 48;

@@ -9,6 +9,8 @@
 #   nodevice  both switches on with a driver that cannot open: the game
 #             starts, plays and quits as always, says so once on standard
 #             error, and keeps the switches.
+#   ends      with the sound playing (disk driver), SIGTERM ends the game with
+#             0 and the display going away with 1, each saving the switches.
 source "$(dirname "$0")/lib.sh" "$1" "sound.$2"
 CASE=$2
 unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
@@ -74,27 +76,27 @@ case "$CASE" in
     grep -q 'plumbo.cfg.saving' "$WORK/trace" || fail "the trace does not show the game's save"
     ;;
   disk)
-    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/audio.raw
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$GAME/audio.raw
     start_game
     switch_sound 0 1
-    wait_growth "$WORK/audio.raw" 0
-    sounds_after "$WORK/audio.raw" 0 && fail "sound before any play"
+    wait_growth "$GAME/audio.raw" 0
+    sounds_after "$GAME/audio.raw" 0 && fail "sound before any play"
     keys F1
     sleep 0.2
-    at=$(stat -c %s "$WORK/audio.raw")
-    sounds_after "$WORK/audio.raw" 0 && fail "sound before the first key"
+    at=$(stat -c %s "$GAME/audio.raw")
+    sounds_after "$GAME/audio.raw" 0 && fail "sound before the first key"
     keys space
-    wait_growth "$WORK/audio.raw" $((at + 48000 * 4 / 2))
-    sounds_after "$WORK/audio.raw" "$at" || fail "the drop's sound is not in the file"
+    wait_growth "$GAME/audio.raw" $((at + 48000 * 4 / 2))
+    sounds_after "$GAME/audio.raw" "$at" || fail "the drop's sound is not in the file"
     quit_game
     # The switch is kept: started again, the game opens the device by itself.
-    rm -f "$WORK/audio.raw"
+    rm -f "$GAME/audio.raw"
     start_game
     wait_focus Plumbo >/dev/null
-    wait_growth "$WORK/audio.raw" 0
+    wait_growth "$GAME/audio.raw" 0
     keys F1 space
-    wait_growth "$WORK/audio.raw" $((48000 * 4))
-    sounds_after "$WORK/audio.raw" 0 || fail "no sound after the restart"
+    wait_growth "$GAME/audio.raw" $((48000 * 4))
+    sounds_after "$GAME/audio.raw" 0 || fail "no sound after the restart"
     quit_game
     ;;
   nodevice)
@@ -122,6 +124,25 @@ case "$CASE" in
     keys F1 space
     quit_game
     [ "$(grep -c 'sound' "$WORK/game.err")" = 1 ] || fail "the switches were not kept: $(cat "$WORK/game.err")"
+    ;;
+  ends)
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$GAME/audio.raw
+    start_game
+    switch_sound 1 1
+    keys F1 Left space
+    wait_growth "$GAME/audio.raw" $((48000 * 4 / 2))
+    kill -TERM "$GAME_PID"
+    expect_exit "$GAME_PID" 0
+    hex "$GAME/plumbo.cfg" | grep -q "095b736f756e6466785d0201" || fail "Sound FX not saved at SIGTERM"
+    start_game
+    wait_focus Plumbo >/dev/null
+    keys F1 space
+    sleep 0.3
+    kill -KILL "$XVFB"
+    wait "$XVFB" 2>/dev/null || true
+    expect_exit "$GAME_PID" 1
+    grep -q "plumbo: the display $DISPLAY went away" "$WORK/game.err" || fail "no word of the lost display"
+    hex "$GAME/plumbo.cfg" | grep -q "075b6d757a61785d0201" || fail "Muzax not saved at the lost display"
     ;;
   *) fail "unknown case $CASE" ;;
 esac
