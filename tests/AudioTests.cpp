@@ -148,7 +148,9 @@ TEST(Sequencer, EachNoteFiresOnceALoopAtItsFrame) {
     const double steps[] = {0, 3, 5, 8, 11, 13, 16};
     for (std::size_t i = 0; i < fired.size(); ++i) {
       EXPECT_EQ(fired[i].second, pitches[i]);
-      if (i > 0) EXPECT_NEAR(double(fired[i].first), steps[i] * step, 1.0) << "note " << i << " tempo " << tempo;
+      if (i > 0) {
+        EXPECT_NEAR(double(fired[i].first), steps[i] * step, 1.0) << "note " << i << " tempo " << tempo;
+      }
     }
   }
 }
