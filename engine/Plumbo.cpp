@@ -1,5 +1,7 @@
 #include "engine/Plumbo.h"
 
+#include <algorithm>
+
 #include "engine/Blocks.h"
 
 TPlumbo::TPlumbo(TCanvas& bucketBox, TCanvas& nextBox, const TImageList& images)
@@ -91,10 +93,12 @@ void TPlumbo::StepDown() {
     return;
   }
   PlacePiece(FPiece, FRotation, FCol, FRow);
+  Report(TPlayEvent::Land);
   RemoveFullRows();
   if (!SpawnPiece()) {
     // The handler runs with play halted but the game not yet marked over.
     FPaused = true;
+    Report(TPlayEvent::GameOver);
     Fire(OnGameOver);
     FGameOver = true;
   }
@@ -107,6 +111,7 @@ void TPlumbo::Shift(int d) {
     ErasePiece(FPiece, FRotation, FCol, FRow);
     FCol += d;
     PlacePiece(FPiece, FRotation, FCol, FRow);
+    Report(TPlayEvent::Move);
   } else {
     PutBack();
   }
@@ -123,6 +128,7 @@ void TPlumbo::Turn(int step) {
     ErasePiece(FPiece, FRotation, FCol, FRow);
     FRotation = q;
     PlacePiece(FPiece, FRotation, FCol, FRow);
+    Report(TPlayEvent::Turn);
   } else {
     PutBack();
   }
@@ -136,11 +142,13 @@ void TPlumbo::Drop() {
   ErasePiece(FPiece, FRotation, FCol, start);
   PlacePiece(FPiece, FRotation, FCol, FRow);
   FScore += FRow - start;
+  Report(TPlayEvent::Drop);
   Fire(OnChange);
 }
 
 void TPlumbo::RemoveFullRows() {
   int removed = 0;
+  const std::int32_t level = FLevel;
   for (int r = FRow; r < BucketRows; ++r) {
     bool full = true;
     for (int c = 0; c < BucketCols && full; ++c) full = Cell(c, r) != 0;
@@ -153,6 +161,10 @@ void TPlumbo::RemoveFullRows() {
     Fire(OnLine);
   }
   FScore += LineScores[std::size_t(removed)];
+  static constexpr TPlayEvent rows[] = {TPlayEvent::Lines1, TPlayEvent::Lines2, TPlayEvent::Lines3,
+                                        TPlayEvent::Lines4};
+  if (removed > 0) Report(rows[std::size_t(std::min(removed, 4) - 1)]);
+  if (FLevel != level) Report(TPlayEvent::LevelUp);
   DrawBucket();
   Fire(OnChange);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/PlayEvent.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/ImageList.h"
 
@@ -55,6 +56,8 @@ class TPlumbo {
   TNotifyEvent OnChange;    // score, lines or level may have changed
   TNotifyEvent OnGameOver;  // a new piece found no room
   TNotifyEvent OnLine;      // once for every row removed
+  // What happened in play, as it happens (the sounds listen).
+  std::function<void(TPlayEvent)> OnPlay;
 
   // Where new pieces come from; tests put a fixed sequence here.
   std::function<int()> PieceSource;
@@ -96,6 +99,9 @@ class TPlumbo {
   void PaintBlack(TCanvas& canvas, int x, int y);
   void Fire(const TNotifyEvent& event) {
     if (event) event(*this);
+  }
+  void Report(TPlayEvent event) {
+    if (OnPlay) OnPlay(event);
   }
 
   std::int32_t FScore = 0;

@@ -22,6 +22,9 @@ TfmMainPlumbo::THalt::THalt(TfmMainPlumbo& window, TEnd end)
   if (!FHalted) return;
   FPaused = FWindow.FEngine->Paused();
   FWindow.FEngine->SetPaused(true);
+  // Nothing sounds in a dialog.
+  if (FWindow.FSound) FWindow.FSound->Hush();
+  FWindow.SoundFollowsPlay();
 }
 
 TfmMainPlumbo::THalt::~THalt() noexcept(false) {
@@ -30,6 +33,7 @@ TfmMainPlumbo::THalt::~THalt() noexcept(false) {
   if (std::uncaught_exceptions() > FUnwinding) return;
   if (FHalted) FWindow.FEngine->SetPaused(FPaused);
   if (FEnd == ThenResume) FWindow.Resume();
+  FWindow.SoundFollowsPlay();
 }
 
 void TfmMainPlumbo::pNewGameClick(TControl&) {
@@ -43,6 +47,8 @@ void TfmMainPlumbo::pNewGameClick(TControl&) {
     lGameOver.Hide();
     lPaused.Hide();
     FEngine->NewGame();
+    FSound->NewGame();
+    FSound->SetLevel(0);
     halt.PlayOn();
   }
 }
@@ -58,7 +64,9 @@ void TfmMainPlumbo::pPauseClick(TControl&) {
   if (FEngine->GameOver()) return;
   FEngine->SetPaused(!FEngine->Paused());
   lPaused.SetVisible(FEngine->Paused());
+  if (FEngine->Paused()) FSound->Hush();  // nothing sounds while paused
   if (!FEngine->Paused()) Resume();
+  SoundFollowsPlay();
 }
 
 void TfmMainPlumbo::pAboutClick(TControl&) {
@@ -88,6 +96,7 @@ void TfmMainPlumbo::FormCloseQuery(TControl&, bool& canClose) {
 
 void TfmMainPlumbo::GameEnded() {
   lGameOver.Show();
+  SoundFollowsPlay();  // the tune stops; the end's own sound plays out
   if (FEngine->GameOver() || !Table().Qualifies(FEngine->Score())) return;
   FPromptScore = FEngine->Score();
   struct TClosed {
@@ -101,6 +110,7 @@ void TfmMainPlumbo::GameEnded() {
   if (FPromptScore >= 0 && (ok || App().EndAsked())) {
     Table().Insert(FPlayerName, FEngine->Score());
     FillHighScores();
+    FSound->HighScore();
   }
 }
 

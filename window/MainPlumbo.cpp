@@ -12,6 +12,7 @@
 #include "dialogs/Skin.h"
 #include "engine/Blocks.h"
 #include "engine/PlumboGame.h"
+#include "platform/os/System.h"
 #include "platform/ui/Layout.h"
 #include "window/OnScreen.h"
 #include "window/SingleInstance.h"
@@ -112,6 +113,9 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
   FEngine->OnChange = [this](TGame& e) { UpdateStatus(e); };
   FEngine->OnGameOver = [this](TGame&) { GameEnded(); };
   FEngine->OnLine = [](TGame&) {};  // a removed row has no effect of its own here
+  FEngine->OnPlay = [this](TPlayEvent e) { EnginePlay(e); };
+  FSound = std::make_unique<TGameSound>([](TAudioSource& source) { return App().Backend().OpenAudio(source); },
+                                        [](const std::string& note) { ConsoleError(note); });
   UpdateStatus(*FEngine);
   FHighScore = std::make_unique<THighScore>();
   FSixtileScores = std::make_unique<THighScore>(SixtileScoreTag);
@@ -142,6 +146,7 @@ void TfmMainPlumbo::FormCreate(TControl& sender) {
 void TfmMainPlumbo::FormDestroy(TControl&) {
   if (!FQuitSaved) SaveSettings();
   App().OnLastSave = nullptr;
+  FSound.reset();
   FHighScore.reset();
   FSixtileScores.reset();
   FEngine.reset();
@@ -174,6 +179,12 @@ void TfmMainPlumbo::FormKeyDown(TControl&, std::uint16_t& key, TShiftState shift
 }
 
 void TfmMainPlumbo::tTimerTimer(TTimer&) {
+  // The first tick comes once the window is on the screen: opening a sound
+  // device (which may take a while) never holds the window back.
+  if (!FSoundAllowed && FSound) {
+    FSoundAllowed = true;
+    FSound->AllowDevice();
+  }
   ++FTickCount;
   if (FEngine && FTickCount > StepTicks(FEngine->Level())) {
     FTickCount = 0;
@@ -278,6 +289,9 @@ void TfmMainPlumbo::ApplyOptions() {
   // The game type chosen takes over where no game runs (its empty board and
   // its table show at once), else at the next new game.
   UseChosenType();
+  // A device opens (once the window is shown) while a switch is on, and
+  // closes when both are off.
+  if (FSound) FSound->SetSwitches(FOptions.Muzax, FOptions.SoundFX);
 }
 
 bool TfmMainPlumbo::SaveAtQuit() {

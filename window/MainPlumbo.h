@@ -12,6 +12,7 @@
 #include "engine/Plumbo.h"
 #include "engine/Sixtile.h"
 #include "platform/gfx/ImageList.h"
+#include "sound/GameSound.h"
 #include "storage/HighScore.h"
 #include "storage/KeyBindings.h"
 #include "storage/Options.h"
@@ -49,6 +50,8 @@ class TfmMainPlumbo : public TfmBaseForm {
   void pNewGameMouseUp(TControl& sender, TMouseButton button, TShiftState shift, int x, int y);
   void GameEnded();
   void AppException(TControl* sender, const Exception& e);
+  // What play reports: the effects, and the tune's tempo at a new level.
+  void EnginePlay(TPlayEvent event);
 
   // Operations.
   void UpdateStatus(TGame& sender);
@@ -66,6 +69,8 @@ class TfmMainPlumbo : public TfmBaseForm {
   // The display has gone and the process is ending: what was entered is saved,
   // a name typed into an open name prompt included, with no window work.
   void LastSave();
+  // The tune plays while a game runs and nothing halts it.
+  void SoundFollowsPlay();
 
   // Controls, parents before the controls they hold.
   TTimer tTimer;
@@ -102,6 +107,7 @@ class TfmMainPlumbo : public TfmBaseForm {
   const TOptions& Options() const { return FOptions; }
   const TKeyBindings& Keys() const { return FKeys; }
   const std::string& PlayerName() const { return FPlayerName; }
+  TGameSound* Sound() const { return FSound.get(); }
 
  private:
   std::unique_ptr<TGame> FEngine;
@@ -109,6 +115,8 @@ class TfmMainPlumbo : public TfmBaseForm {
   std::unique_ptr<THighScore> FHighScore;
   std::unique_ptr<THighScore> FSixtileScores;
   TOptions FOptions;
+  std::unique_ptr<TGameSound> FSound;
+  bool FSoundAllowed = false;  // the window has been on the screen: a device may open
   TKeyBindings FKeys{0, 0, 0, 0, 0, 0};
   std::string FPlayerName;
   std::int32_t FTickCount = 0;

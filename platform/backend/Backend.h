@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/Input.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/gfx/Graphics.h"
+#include "platform/input/Input.h"
+#include "platform/os/Errors.h"
 #include "platform/os/WakeSource.h"
 
 enum class TEventKind { KeyDown, Text, MouseDown, MouseUp, MouseMove, MouseWheel, Close, Moved, Expose, Quit };
@@ -84,6 +86,14 @@ class TBackend {
   virtual int ScaleFactor() { return 1; }
   // Every screen (monitor) on the desktop, the primary one first.
   virtual std::vector<TRect> Screens() { return {{0, 0, ScreenSize().cx, ScreenSize().cy}}; }
+  // Opens the sound output at AudioRate in blocks of AudioBlockFrames: from
+  // then on the device pulls from `source` on a thread of its own until it is
+  // closed. Nothing of audio starts before the first call. Raises Exception
+  // when there is no sound device.
+  virtual std::unique_ptr<TAudioDevice> OpenAudio(TAudioSource& source) {
+    (void)source;
+    throw Exception("this display has no sound output");
+  }
   // Called once per turn of the loop, for sources of work that are not windows
   // (the restore request of a second copy).
   std::function<void()> OnIdle;

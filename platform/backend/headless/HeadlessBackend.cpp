@@ -82,3 +82,12 @@ bool THeadlessBackend::WaitEvent(TInputEvent& event, std::int64_t deadline) {
     Park();
   }
 }
+
+std::unique_ptr<TAudioDevice> THeadlessBackend::OpenAudio(TAudioSource& source) {
+  if (NoAudio) throw Exception("the test took it away");
+  ++FAudioOpens;
+  auto device = std::make_unique<TCaptureAudio>(source);
+  device->Owner = &FAudio;
+  FAudio = device.get();
+  return device;
+}

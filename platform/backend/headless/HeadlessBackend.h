@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/headless/CaptureAudio.h"
 
 class THeadlessBackend;
 
@@ -51,6 +52,8 @@ class THeadlessBackend : public TBackend {
   bool WaitEvent(TInputEvent& event, std::int64_t deadline) override;
   std::int64_t NowMs() override { return FClock; }
   TSize ScreenSize() override { return FScreen; }
+  // A capture sink in place of a sound device (or none, when NoAudio is set).
+  std::unique_ptr<TAudioDevice> OpenAudio(TAudioSource& source) override;
 
   // ---- the test's side ----
   // Input for the window that has the focus (the last one shown).
@@ -67,6 +70,11 @@ class THeadlessBackend : public TBackend {
   const std::vector<THeadlessWindow*>& Windows() const { return FWindows; }
   // The shown windows' ids from the bottom up; the top one has the focus.
   const std::vector<int>& Stacking() const { return FFocusOrder; }
+  // The sound device open now (nullptr: none), how often one was opened, and
+  // whether opening one fails as on a machine without sound.
+  TCaptureAudio* Audio() const { return FAudio; }
+  int AudioOpens() const { return FAudioOpens; }
+  bool NoAudio = false;
 
  private:
   friend class THeadlessWindow;
@@ -78,4 +86,6 @@ class THeadlessBackend : public TBackend {
   std::vector<int> FFocusOrder;  // shown windows, the focused one last
   int FNextId = 1;
   int FPlaced = 0;
+  TCaptureAudio* FAudio = nullptr;
+  int FAudioOpens = 0;
 };

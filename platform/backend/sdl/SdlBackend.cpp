@@ -17,6 +17,7 @@
 #include "platform/backend/sdl/Keymap.h"
 #include "platform/backend/sdl/PointerImages.h"
 #include "platform/backend/sdl/Scale.h"
+#include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/sdl/X11Support.h"
 
@@ -115,6 +116,8 @@ class TSdlBackend : public TBackend {
   }
 
   std::int64_t NowMs() override { return std::int64_t(SDL_GetTicks64()); }
+
+  std::unique_ptr<TAudioDevice> OpenAudio(TAudioSource& source) override { return OpenSdlAudio(source); }
 
   TSize ScreenSize() override {
     SDL_DisplayMode m;

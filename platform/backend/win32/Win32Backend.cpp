@@ -3,6 +3,7 @@
 #include "platform/backend/win32/Win32Backend.h"
 
 #include "platform/backend/Backends.h"
+#include "platform/backend/win32/WaveOutAudio.h"
 #include "platform/backend/win32/Win32Window.h"
 #include "platform/os/EndSignals.h"
 #include "platform/os/win32/EndSignalEvent.h"
@@ -70,6 +71,8 @@ class TWin32Backend : public TBackend {
 
   // The tick count, which the waits below are measured in as well.
   std::int64_t NowMs() override { return std::int64_t(GetTickCount64()); }
+
+  std::unique_ptr<TAudioDevice> OpenAudio(TAudioSource& source) override { return OpenWaveOutAudio(source); }
 
   TSize ScreenSize() override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
