@@ -31,13 +31,15 @@ void CopyFloor(benchmark::State& state, std::size_t bytes) {
 void BM_MakeBackgroundFloor(benchmark::State& state) { CopyFloor(state, 640 * 439 * 4); }
 BENCHMARK(BM_MakeBackgroundFloor)->Unit(benchmark::kMicrosecond);
 
-void BM_FormPaint(benchmark::State& state) {
+// The main window's face, with the colour waves or (Plain) the plain background.
+void FormPaint(benchmark::State& state, bool waves) {
   const auto backend = CreateBackend<TBackendKind::Headless>();
   TApplication app(*backend);
   TfmBaseForm form("fmMain");
   form.SetClientSize(446, 439);
   form.SetCaption("Plumbo");
   form.DoCreate();
+  SetBackgroundWaves(waves);
   for (auto _ : state) {
     form.FormPaint(form);
     benchmark::DoNotOptimize(form.Buffer().ScanLine(0));
@@ -45,7 +47,10 @@ void BM_FormPaint(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * 446 * 439 * 4);
   FreeBackgroundBitmap();
 }
+void BM_FormPaint(benchmark::State& state) { FormPaint(state, true); }
 BENCHMARK(BM_FormPaint)->Unit(benchmark::kMicrosecond);
+void BM_FormPaintPlain(benchmark::State& state) { FormPaint(state, false); }
+BENCHMARK(BM_FormPaintPlain)->Unit(benchmark::kMicrosecond);
 void BM_FormPaintFloor(benchmark::State& state) { CopyFloor(state, 446 * 439 * 4); }
 BENCHMARK(BM_FormPaintFloor)->Unit(benchmark::kMicrosecond);
 

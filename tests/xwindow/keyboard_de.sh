@@ -18,7 +18,7 @@ wait_focus config >/dev/null
 # 15 named keys, 0-9, A-Z and 15 numeric pad keys: from the last, Z is 15 up.
 keys Tab End
 for _ in $(seq 15); do keys Up; done
-keys Tab Tab End  # Right's list (Rotate CW is disabled), Y is 16 up
+keys Tab Tab Tab End  # past Rotate CW and Rotate CCW to Right's list, Y is 16 up
 for _ in $(seq 16); do keys Up; done
 keys Return
 wait_gone config

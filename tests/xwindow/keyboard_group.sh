@@ -20,8 +20,8 @@ keys F2
 wait_focus config >/dev/null
 keys Tab
 press $us_z  # type-to-select: Left's list to Z
-keys Tab Tab
-press $us_y  # Right's list to Y
+keys Tab Tab Tab
+press $us_y  # past both turns' lists: Right's list to Y
 keys Return
 wait_gone config
 wait_focus Plumbo >/dev/null
