@@ -50,8 +50,11 @@ class THeadlessBackend : public TBackend {
   bool WaitEvent(TInputEvent& event, std::int64_t deadline) override;
   std::int64_t NowMs() override { return FClock; }
   TSize ScreenSize() override { return FScreen; }
+  void SetTextWindow(int windowId) override { TextWindow = windowId; }
 
   // ---- the test's side ----
+  // The window typed text goes to, as the program last said (0: none).
+  int TextWindow = 0;
   // Input for the window that has the focus (the last one shown).
   void Push(TInputEvent e);
   // How far the virtual clock may run before the program parks again.
