@@ -14,6 +14,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
+# The one-copy lock in the home folder is the run's own (see the script), so a
+# game the user plays meanwhile neither stops the run's copies nor hears of them.
+if [ -z "${PLUMBO_HOME_LOCK_DIR:-}" ] && [ -f "$root/tests/own_home_lock.sh" ]; then
+  exec bash "$root/tests/own_home_lock.sh" bash "$0" "$@"
+fi
 prog=$(readlink -f "${1:-$root/build/release/window/plumbo}")
 base_src=${2:-}
 if [ -z "$base_src" ]; then  # the shared bench beside the checkout, or beside its worktrees' folder
@@ -62,7 +67,7 @@ trace() {  # $1 = executable; prints "opened failed connections forks"
   done
   sleep 0.2
   [ -n "$child" ] && kill "$child" 2>/dev/null  # the traced program ends strace too
-  wait "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true  # gone (and saved) before the next start, or that would be a second copy
   awk '/open(at)?\(/ && !/= -1/ {o++} /open(at)?\(/ && /= -1/ {f++}
        /connect\(/ && /X11-unix/ {c++} /(clone|clone3|fork|vfork)\(/ && !/CLONE_THREAD/ {e++}
        END {printf "%d %d %d %d\n", o, f, c, e}' "$work/strace"
@@ -98,8 +103,18 @@ count() {  # $1 = executable, $2 = the call that maps; leaves $work/cg.<name>
     awk '/^ *[0-9,]+ +\(/ {n=$1; gsub(",", "", n); $1=""; $2=""; print n "\t" substr($0, 3)}' >"$work/cg.$name"
 }
 
-# Inclusive instructions of the first function whose name matches, 0 if none.
-ir() { awk -F'\t' -v re="$2" '$2 ~ re && $2 !~ /'"'"'[0-9]/ {print $1; found=1; exit} END {if (!found) print 0}' "$1"; }
+# Inclusive instructions of the first function whose name matches, 0 if none;
+# with more patterns, of the first pattern that matches (an inlined function
+# counts in its caller).
+ir() {
+  local f=$1 re n
+  shift
+  for re in "$@"; do
+    n=$(awk -F'\t' -v re="$re" '$2 ~ re && $2 !~ /'"'"'[0-9]/ {print $1; exit}' "$f")
+    [ -n "$n" ] && { echo "$n"; return; }
+  done
+  echo 0
+}
 total() { awk -F'\t' '$2 ~ /PROGRAM TOTALS/ {print $1; exit}' "$1"; }
 mega() { awk -v n="$1" 'BEGIN {printf "%7.2f", n / 1e6}'; }
 
@@ -107,7 +122,7 @@ count "$work/game/plumbo" SDL_ShowWindow
 g=$work/cg.plumbo
 t=$(total "$g")
 main=$(ir "$g" '^[^ ]*:main ')
-display=$(ir "$g" 'CreateSdlBackend\(')
+display=$(ir "$g" 'TSdlBackend::TSdlBackend\(' 'CreateSdlBackend\(' 'CreateDisplayBackend\(')
 im=$(ir "$g" ':XOpenIM ')
 fclookup=$(ir "$g" ':FindFontFile\(')
 ttf=$(( $(ir "$g" ':TTF_OpenFont ') + $(ir "$g" ':TTF_RenderGlyph32_Blended ') + $(ir "$g" ':TTF_GlyphMetrics32 ') ))
