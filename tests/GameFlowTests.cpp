@@ -247,13 +247,16 @@ TEST_F(GameTest, GameOverWithAQualifyingScoreAsksForTheName) {
   TPlumboProbe::SetCell(Engine(), 4, 1, 'J');  // in the way of the next piece
   TPlumboProbe::SetScore(Engine(), 5000);
   h.Key(VK_SPACE);
+  EXPECT_EQ(stage.Backend.TextWindow, 0);  // play takes keys, not text
   h.Key(VK_DOWN);  // locks; the square finds no room
   ASSERT_EQ(DialogCaption(), "Prompt");
   EXPECT_TRUE(Main()->lGameOver.Visible());
   EXPECT_EQ(h.Find("lMessage")->Caption(), "Enter your name");
+  EXPECT_EQ(stage.Backend.TextWindow, h.Focused()->WindowId());
   h.Type("Ann");
   h.Key(VK_RETURN);
   EXPECT_EQ(DialogCaption(), "");
+  EXPECT_EQ(stage.Backend.TextWindow, 0);
   EXPECT_TRUE(Engine().GameOver());
   EXPECT_EQ(Main()->PlayerName(), "Ann");
   EXPECT_EQ(Main()->HighScore().Names(5), "Ann");

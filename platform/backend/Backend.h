@@ -84,6 +84,10 @@ class TBackend {
   // window pixels; only what is stored for the next start (the window's place)
   // goes back to screen pixels.
   virtual int ScaleFactor() { return 1; }
+  // The window whose focused control takes typed text, 0 for none: Text events
+  // come for it alone. Told before every wait; the display's input method
+  // (dead keys, a compose key) is needed only from the first such window on.
+  virtual void SetTextWindow(int windowId) { (void)windowId; }
   // Every screen (monitor) on the desktop, the primary one first.
   virtual std::vector<TRect> Screens() { return {{0, 0, ScreenSize().cx, ScreenSize().cy}}; }
   // Opens the sound output at AudioRate in blocks of AudioBlockFrames: from

@@ -137,7 +137,18 @@ void TApplication::Turn(bool wait) {
   if (FBackend.OnIdle) Dispatch(nullptr, FBackend.OnIdle);
   TInputEvent e;
   const std::int64_t deadline = wait ? NextDeadline() : Now();
+  FBackend.SetTextWindow(TextWindow());
   if (FBackend.WaitEvent(e, deadline)) Route(e);
+}
+
+int TApplication::TextWindow() const {
+  for (auto it = FForms.rbegin(); it != FForms.rend(); ++it) {
+    const TForm* f = *it;
+    if (!f->Showing() || (ModalForm() && f != ModalForm())) continue;
+    const TControl* focus = f->ActiveControl();
+    if (f->Popup() || (focus && focus->TakesText())) return f->WindowId();
+  }
+  return 0;
 }
 
 void TApplication::ProcessMessages() {
@@ -145,6 +156,7 @@ void TApplication::ProcessMessages() {
     FireTimers();
     PaintForms();
     TInputEvent e;
+    FBackend.SetTextWindow(TextWindow());
     if (!FBackend.WaitEvent(e, Now())) break;
     Route(e);
   }

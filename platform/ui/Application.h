@@ -84,6 +84,9 @@ class TApplication {
   int RunModal(TForm& form);
   TForm* ModalForm() const { return FModal.empty() ? nullptr : FModal.back(); }
   const std::vector<TForm*>& Forms() const { return FForms; }
+  // The window typing goes to: the shown form on top (the open dialog, if any)
+  // while its focus takes text or it has a list open; 0 for none.
+  int TextWindow() const;
 
   // Book-keeping of the objects that live in the loop.
   void AddForm(TForm* f);

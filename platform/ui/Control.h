@@ -83,6 +83,8 @@ class TControl {
   // Returns true when the control used the key.
   virtual bool KeyDown(std::uint16_t key, TShiftState shift) { (void)key, (void)shift; return false; }
   virtual void KeyPress(const std::string& cp1252) { (void)cp1252; }
+  // Whether typed text means something to the control while it has the focus.
+  virtual bool TakesText() const { return false; }
   virtual void FocusChanged() { Invalidate(); }
   // The form's canvas geometry changed; keep long-lived canvases in step.
   void UpdateViews();

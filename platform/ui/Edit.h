@@ -29,6 +29,7 @@ class TEdit : public TControl {
   void Paint(TCanvas& canvas) override;
   bool KeyDown(std::uint16_t key, TShiftState shift) override;
   void KeyPress(const std::string& cp1252) override;
+  bool TakesText() const override { return true; }
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:

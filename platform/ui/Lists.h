@@ -77,6 +77,7 @@ class TComboBox : public TControl, private TPopup {
   // A typed character goes to the next row whose text starts with it: chosen in
   // the closed list, highlighted in the open one.
   void KeyPress(const std::string& cp1252) override;
+  bool TakesText() const override { return true; }  // a typed letter picks a row
   void FocusChanged() override;
   // A click on the open list at a point of the form; false if it missed the list.
   bool DropDownClick(int formX, int formY);

@@ -70,6 +70,8 @@ bool THeadlessBackend::WaitEvent(TInputEvent& event, std::int64_t deadline) {
       event = FQueue.front();
       FQueue.pop_front();
       if (event.WindowId == 0 && Focused()) event.WindowId = Focused()->Id();
+      // As on a real display, nothing is typed where nothing takes text.
+      if (event.Kind == TEventKind::Text && event.WindowId != TextWindow) continue;
       return true;
     }
     if (deadline >= 0 && deadline <= FClock) return false;

@@ -54,8 +54,11 @@ class THeadlessBackend : public TBackend {
   TSize ScreenSize() override { return FScreen; }
   // A capture sink in place of a sound device (or none, when NoAudio is set).
   std::unique_ptr<TAudioDevice> OpenAudio(TAudioSource& source) override;
+  void SetTextWindow(int windowId) override { TextWindow = windowId; }
 
   // ---- the test's side ----
+  // The window typed text goes to, as the program last said (0: none).
+  int TextWindow = 0;
   // Input for the window that has the focus (the last one shown).
   void Push(TInputEvent e);
   // How far the virtual clock may run before the program parks again.

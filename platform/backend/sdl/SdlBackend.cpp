@@ -70,7 +70,10 @@ class TSdlBackend : public TBackend {
     // Nothing to ask for without a display's name (and the Wayland library
     // would print a complaint of its own about the environment).
     if (!Set(std::getenv("DISPLAY")) && !Set(std::getenv("WAYLAND_DISPLAY"))) throw NoDisplay();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay();
+    {
+      const TInputMethodLater later;
+      if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay();
+    }
     // Without a display SDL falls back to drawing nowhere; a game nobody can
     // see would still hold the one-copy lock, so that is an error here.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -83,7 +86,11 @@ class TSdlBackend : public TBackend {
       // A lost display is an end nobody asked for: 1 even when all was saved.
       OnDisplayLoss([this] { return OnDisplayLost ? std::max(OnDisplayLost(), 1) : 1; });
     }
-    SDL_StartTextInput();
+    // On X11 the text comes from our own input method (see SetTextWindow).
+    if (driver == "x11")
+      SDL_StopTextInput();
+    else
+      SDL_StartTextInput();
     const char* scale = std::getenv("PLUMBO_SCALE");
     if (Set(scale) && !IsScaleSetting(scale))
       ConsoleError("PLUMBO_SCALE=" + std::string(scale) + " is not a whole number from 1 to 8; the screen's dpi decides.");
@@ -92,6 +99,7 @@ class TSdlBackend : public TBackend {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
   ~TSdlBackend() override {
+    FTyping.Close();
     FPointer.reset();
     if (FIcon) SDL_FreeSurface(FIcon);
     SDL_Quit();
@@ -100,7 +108,12 @@ class TSdlBackend : public TBackend {
   std::string Name() const override { return "SDL2 and fontconfig"; }
 
   std::unique_ptr<TNativeWindow> CreateNativeWindow() override {
-    return std::make_unique<TSdlWindow>(*FPointer, FIcon, FScale);
+    return std::make_unique<TSdlWindow>(*FPointer, FIcon, FScale, FTyping);
+  }
+
+  void SetTextWindow(int windowId) override {
+    FTextWindow = windowId;
+    FTyping.Follow(windowId > 0 ? SDL_GetWindowFromID(Uint32(windowId)) : nullptr);
   }
 
   void SetIcon(const TBitmap& picture, const std::vector<std::uint8_t>& alpha) override {
@@ -142,9 +155,12 @@ class TSdlBackend : public TBackend {
         event = TInputEvent(TEventKind::Quit);
         return true;
       }
+      if (TakeTyped(event)) return true;
       SDL_Event e;
-      while (SDL_PollEvent(&e))
+      while (SDL_PollEvent(&e)) {
         if (!MoveByHand(e) && Translate(e, event)) return true;
+        if (TakeTyped(event)) return true;
+      }
       FollowPointer();
       const std::int64_t now = NowMs();
       if (deadline >= 0 && now >= deadline) return false;
@@ -176,6 +192,21 @@ class TSdlBackend : public TBackend {
 
   void* FDisplay = nullptr;
   TScale FScale;
+  TX11Typing FTyping;
+  int FTextWindow = 0;
+  // What the last key press typed, in the Western code page; it follows the
+  // press's own key event, as SDL's text would.
+  std::string FTyped;
+  bool FTypedAfterKey = false;
+
+  bool TakeTyped(TInputEvent& out) {
+    if (FTyped.empty() || FTypedAfterKey) return false;
+    out = TInputEvent(TEventKind::Text);
+    out.WindowId = FTextWindow;
+    out.Text = std::move(FTyped);
+    FTyped.clear();
+    return true;
+  }
   std::unique_ptr<TPointerImages> FPointer = std::make_unique<TPointerImages>();
   SDL_Surface* FIcon = nullptr;
 
@@ -250,9 +281,17 @@ class TSdlBackend : public TBackend {
         std::uint32_t keysym = 0;
         FPressed.reset();
         if (PressedKeysym(*e.syswm.msg, keysym)) FPressed = keysym;
+        const std::string typed = Utf8ToCp1252(FTyping.Typed(*e.syswm.msg));
+        if (typed.empty()) return false;
+        FTyped += typed;
+        // SDL queues a press's key event right behind its raw event, if it makes one.
+        SDL_Event next;
+        FTypedAfterKey =
+            SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_KEYDOWN;
         return false;
       }
       case SDL_KEYDOWN: {
+        FTypedAfterKey = false;
         out.Kind = TEventKind::KeyDown;
         out.WindowId = int(e.key.windowID);
         // Where no raw press came before (another display system, a key SDL

@@ -8,7 +8,9 @@
 #include "platform/backend/sdl/X11Support.h"
 
 TSdlWindow::~TSdlWindow() {
-  if (FWindow) SDL_DestroyWindow(FWindow);
+  if (!FWindow) return;
+  FTyping.Follow(nullptr);  // typing follows again at the loop's next turn, where it still goes
+  SDL_DestroyWindow(FWindow);
 }
 
 void TSdlWindow::SetTitle(const std::string& title) {

@@ -9,11 +9,12 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/PointerImages.h"
 #include "platform/backend/sdl/Scale.h"
+#include "platform/backend/sdl/X11Support.h"
 
 class TSdlWindow : public TNativeWindow {
  public:
-  TSdlWindow(TPointerImages& pointer, SDL_Surface* const& icon, TScale scale)
-      : FPointer(pointer), FIcon(icon), FScale(scale) {}
+  TSdlWindow(TPointerImages& pointer, SDL_Surface* const& icon, TScale scale, TX11Typing& typing)
+      : FPointer(pointer), FIcon(icon), FScale(scale), FTyping(typing) {}
   ~TSdlWindow() override;
   TSdlWindow(const TSdlWindow&) = delete;
   TSdlWindow& operator=(const TSdlWindow&) = delete;
@@ -64,4 +65,5 @@ class TSdlWindow : public TNativeWindow {
   THitTest FHitTest;
   bool FManagerMoves = false;
   TScale FScale;
+  TX11Typing& FTyping;
 };

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -240,4 +243,108 @@ std::string DisplayResources() {
   std::string text = resources ? resources : "";
   XCloseDisplay(d);
   return text;
+}
+
+namespace {
+// An input method by this name is nowhere: the search for it ends at once.
+constexpr const char* MethodOpenedLater = "@im=plumbo-opens-it-later";
+}  // namespace
+
+TInputMethodLater::TInputMethodLater() {
+  if (const char* was = std::getenv("XMODIFIERS")) {
+    FWasSet = true;
+    FWas = was;
+  }
+  ::setenv("XMODIFIERS", MethodOpenedLater, 1);
+}
+
+TInputMethodLater::~TInputMethodLater() {
+  if (FWasSet)
+    ::setenv("XMODIFIERS", FWas.c_str(), 1);
+  else
+    ::unsetenv("XMODIFIERS");
+}
+
+namespace {
+XIM OpenInputMethod(Display* d) {
+  // As SDL would have opened it: in the user's locale, with the method
+  // XMODIFIERS names, but none of IBus's or Fcitx's (their XIM side sends the
+  // keys it filtered once more).
+  const char* named = std::getenv("XMODIFIERS");
+  const bool busOnly = named && (std::strstr(named, "@im=ibus") || std::strstr(named, "@im=fcitx"));
+  const char* locale = std::setlocale(LC_ALL, nullptr);
+  const std::string oldLocale = locale ? locale : "C";
+  const char* modifiers = XSetLocaleModifiers(nullptr);
+  const std::string oldModifiers = modifiers ? modifiers : "";
+  std::setlocale(LC_ALL, "");
+  XSetLocaleModifiers(busOnly ? "@im=none" : "");
+  XIM method = XOpenIM(d, nullptr, nullptr, nullptr);
+  std::setlocale(LC_ALL, oldLocale.c_str());
+  XSetLocaleModifiers(oldModifiers.c_str());
+  return method;
+}
+}  // namespace
+
+bool TX11Typing::Follow(SDL_Window* window) {
+  Window w = 0;
+  Display* d = window ? X11DisplayOf(window, &w) : nullptr;
+  if (d && d == FDisplay && w == FWindow) return true;
+  if (FContext) {
+    XUnsetICFocus(static_cast<XIC>(FContext));
+    XDestroyIC(static_cast<XIC>(FContext));
+    FContext = nullptr;
+  }
+  FWindow = 0;
+  if (!d) return false;
+  if (!FTried) {  // once: a display without a method stays without
+    FTried = true;
+    FDisplay = d;
+    FMethod = OpenInputMethod(d);
+  }
+  if (d != FDisplay) return false;
+  FWindow = w;
+  if (!FMethod) return true;  // the keys' own symbols, as SDL would type them
+  XIC context = XCreateIC(static_cast<XIM>(FMethod), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                          XNClientWindow, w, XNFocusWindow, w, nullptr);
+  if (context) XSetICFocus(context);
+  FContext = context;
+  return true;
+}
+
+std::string TX11Typing::Typed(const SDL_SysWMmsg& message) {
+  if (!FWindow || message.subsystem != SDL_SYSWM_X11) return "";
+  XEvent e = message.msg.x11.event;
+  if (e.type != KeyPress || e.xkey.window != FWindow) return "";
+  char text[64];
+  KeySym sym = NoSymbol;
+  std::string typed;
+  if (FContext) {
+    Status status = 0;
+    const int n = Xutf8LookupString(static_cast<XIC>(FContext), &e.xkey, text, sizeof text, &sym, &status);
+    if ((status == XLookupChars || status == XLookupBoth) && n > 0) typed.assign(text, std::size_t(n));
+  } else {
+    // Without a method the key's symbol is all there is, in Latin-1.
+    const int n = XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
+    for (int i = 0; i < n; ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c < 0x80) {
+        typed += char(c);
+      } else {
+        typed += char(0xC0 | (c >> 6));
+        typed += char(0x80 | (c & 0x3F));
+      }
+    }
+  }
+  // Return, Backspace, Esc and Ctrl with a letter type control characters:
+  // those are keys, not text.
+  if (typed.empty() || static_cast<unsigned char>(typed[0]) < ' ' || typed[0] == 0x7F) return "";
+  return typed;
+}
+
+void TX11Typing::Close() {
+  Follow(nullptr);
+  if (FMethod) XCloseIM(static_cast<XIM>(FMethod));
+  FMethod = nullptr;
+  FDisplay = nullptr;
+  FTried = false;
 }

@@ -62,3 +62,43 @@ bool PressedKeysym(const SDL_SysWMmsg& message, std::uint32_t& keysym);
 // The X resources of the display (RESOURCE_MANAGER, as xrdb sets them), where
 // desktops keep Xft.dpi; "" where there are none or no X display.
 std::string DisplayResources();
+
+// Keeps SDL's video start from opening X's input method: reading the locale's
+// compose table would cost more than the rest of the start together. Held
+// around SDL_Init; the environment is as it was afterwards.
+class TInputMethodLater {
+ public:
+  TInputMethodLater();
+  ~TInputMethodLater();
+  TInputMethodLater(const TInputMethodLater&) = delete;
+  TInputMethodLater& operator=(const TInputMethodLater&) = delete;
+
+ private:
+  bool FWasSet = false;
+  std::string FWas;
+};
+
+// Typed text on X11 through the display's input method (dead keys, the compose
+// key, an input method server), opened the first time a window takes text.
+class TX11Typing {
+ public:
+  TX11Typing() = default;
+  ~TX11Typing() { Close(); }
+  TX11Typing(const TX11Typing&) = delete;
+  TX11Typing& operator=(const TX11Typing&) = delete;
+  // The window typing goes to; null for none. False where it cannot (not X11).
+  // Without an input method, keys type their own symbols.
+  bool Follow(SDL_Window* window);
+  // The text (UTF-8) that a raw event, a key press in that window, types; ""
+  // for none (a dead key, a key that types nothing printable).
+  std::string Typed(const SDL_SysWMmsg& message);
+  // Lets go of the input method, before the display closes.
+  void Close();
+
+ private:
+  void* FDisplay = nullptr;
+  void* FMethod = nullptr;
+  void* FContext = nullptr;
+  unsigned long FWindow = 0;
+  bool FTried = false;
+};

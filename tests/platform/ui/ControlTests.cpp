@@ -147,6 +147,48 @@ TEST(Controls, OpenListFollowsTheWheelAndThePointer) {
   EXPECT_TRUE(f.IsDraggableAt(280, 280));
 }
 
+// Typing goes to a window only while its focus takes text (an edit, a combo
+// box) or a list is open on it: the display's input method is needed then only.
+TEST(Controls, TextGoesToTheWindowWhoseFocusTakesIt) {
+  THeadless stage;
+  TTestForm f;
+  TCheckBox check(&f, "check");  // takes the focus, not text
+  check.SetBounds(10, 200, 100, 22);
+  check.TabOrder = 3;
+  TForm dialog("fmDialog");  // nothing in it takes text
+  dialog.SetBounds(50, 50, 100, 100);
+  TCheckBox other(&dialog, "other");
+  other.SetBounds(10, 10, 60, 22);
+  f.OnKeyDown = [&](TControl&, std::uint16_t& key, TShiftState) {
+    if (key == VK_F2) dialog.ShowModal();
+  };
+  dialog.OnKeyDown = [&](TControl&, std::uint16_t& key, TShiftState) {
+    if (key == VK_ESCAPE) dialog.ModalResult = mrCancel;
+  };
+  dialog.KeyPreview = true;
+  THarness h(stage);
+  h.Start([&] { Application->Run(f); });
+  ASSERT_EQ(f.ActiveControl(), &f.combo);
+  EXPECT_EQ(stage.Backend.TextWindow, f.WindowId());
+  h.Key(VK_TAB);
+  ASSERT_EQ(f.ActiveControl(), &f.edit);
+  EXPECT_EQ(stage.Backend.TextWindow, f.WindowId());
+  h.Type("Ann");
+  h.Key(VK_TAB);
+  ASSERT_EQ(f.ActiveControl(), &check);
+  EXPECT_EQ(stage.Backend.TextWindow, 0);
+  h.Type("x");  // nowhere to go
+  EXPECT_EQ(f.edit.Text(), "Ann");
+  // A dialog over the form takes the typing from it, and gives it back.
+  h.Key(VK_TAB);  // the combo box again
+  h.Key(VK_F2);
+  ASSERT_TRUE(dialog.Showing());
+  EXPECT_EQ(stage.Backend.TextWindow, 0);
+  h.Key(VK_ESCAPE);
+  ASSERT_FALSE(dialog.Showing());
+  EXPECT_EQ(stage.Backend.TextWindow, f.WindowId());
+}
+
 TEST(Controls, TabSkipsDisabledControlsAndEditKeepsItsLimit) {
   THeadless stage;
   TTestForm f;
