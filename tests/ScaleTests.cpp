@@ -18,6 +18,8 @@ TEST(Scale, DpiFromTheResourceString) {
       {"Xft.dpi: 96", 96},
       {"Xft.dpi:\t120.5\n", 120.5},
       {"Xft.dpi:\t192\nXft.dpi:\t288\n", 288},  // the last one counts
+      {"Xft.dpi:\t192\nXft.dpi:\tbig\n", 0},    // even when it reads as no number
+      {"Xft.dpi:\tbig\nXft.dpi:\t192\n", 192},
       {"Xft.dpi:\tbig\n", 0},
       {"Xft.dpi:\t-192\n", 0},
       {"Xcursor.size:\t48\n", 0},
@@ -25,6 +27,8 @@ TEST(Scale, DpiFromTheResourceString) {
       {"*dpi:\t192\n", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(DpiOfResources(c.resources), c.dpi) << c.resources;
+  // A later entry that is no number leaves the dpi unknown: the factor is 1.
+  EXPECT_EQ(ScaleFactorOf(nullptr, DpiOfResources("Xft.dpi:\t192\nXft.dpi:\tbig\n")), 1);
 }
 
 TEST(Scale, WholeStepsOf96DpiAndThePlayersSettingFirst) {
