@@ -228,10 +228,12 @@ void TfmMainPlumbo::LoadSettings() {
   TSettingsTarget target{FPlayerName, FKeys, *FHighScore,
                          [&](std::int32_t top) {
                            placed = true;
+                           FReadTop = {top, near(top), true};
                            SetBounds(Left(), near(top), Width(), Height());
                          },
                          [&](std::int32_t left) {
                            placed = true;
+                           FReadLeft = {left, near(left), true};
                            SetBounds(near(left), Top(), Width(), Height());
                          }};
   // The name goes back into the name prompt, which holds no more than this: a
@@ -256,7 +258,7 @@ void TfmMainPlumbo::LoadSettings() {
 
 void TfmMainPlumbo::SaveSettings() {
   const int scale = App().Backend().ScaleFactor();
-  FSettings.Save({FPlayerName, FKeys, *FHighScore, Top() * scale, Left() * scale});
+  FSettings.Save({FPlayerName, FKeys, *FHighScore, FReadTop.Saved(Top(), scale), FReadLeft.Saved(Left(), scale)});
 }
 
 bool TfmMainPlumbo::SaveAtQuit() {

@@ -98,6 +98,15 @@ class TfmMainPlumbo : public TfmBaseForm {
   // at the end, so one quit never saves twice.
   bool FQuitSaved = false;
   int FShownScores = 0;  // rows of the score list that hold an entry
+  // The place read at start, in screen pixels, and the window pixel it put the
+  // window on: a scaled window lies on whole window pixels only, so as long as
+  // it stays there the place read is saved again, to the pixel.
+  struct TReadPlace {
+    std::int32_t Screen = 0;
+    int Window = 0;
+    bool Kept = false;
+    std::int32_t Saved(int window, int scale) const { return Kept && window == Window ? Screen : window * scale; }
+  } FReadTop, FReadLeft;
 
   // Play halted around a dialog, for every command that opens one: the
   // engine's pause flag is remembered and set while the guard lives, then put

@@ -50,8 +50,11 @@ class THeadlessBackend : public TBackend {
   bool WaitEvent(TInputEvent& event, std::int64_t deadline) override;
   std::int64_t NowMs() override { return FClock; }
   TSize ScreenSize() override { return FScreen; }
+  int ScaleFactor() override { return Scale; }
 
   // ---- the test's side ----
+  // Screen pixels per window pixel, as a high-density display has them.
+  int Scale = 1;
   // Input for the window that has the focus (the last one shown).
   void Push(TInputEvent e);
   // How far the virtual clock may run before the program parks again.
