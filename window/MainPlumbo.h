@@ -12,11 +12,8 @@
 #include "storage/HighScore.h"
 #include "storage/KeyBindings.h"
 #include "storage/SettingsFile.h"
+#include "window/Gravity.h"
 
-// The gravity clock ticks every 50 ms; the piece steps down once the ticks
-// since the last step pass 10 - level (signed: from level 10 on, every tick).
-inline constexpr int TimerInterval = 50;
-inline constexpr std::int32_t StepTicks(std::int32_t level) { return 10 - level; }
 
 class TfmMainPlumbo : public TfmBaseForm {
  public:
