@@ -29,10 +29,7 @@ std::vector<std::uint8_t> IconImage(const TIcon& icon) {
   Put32(out, std::uint32_t(w * h * 4 + maskStride * h));
   for (int i = 0; i < 4; ++i) Put32(out, 0);  // resolution, palette
   for (int y = h - 1; y >= 0; --y)
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t p = icon.Picture.Pixel(x, y);
-      Put32(out, (p & 0xFFFFFF) | std::uint32_t(icon.Alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)]) << 24);
-    }
+    for (int x = 0; x < w; ++x) Put32(out, icon.Picture.PixelWithAlpha(x, y, icon.Alpha));
   for (int y = h - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(std::size_t(maskStride), 0);
     for (int x = 0; x < w; ++x)

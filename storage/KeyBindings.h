@@ -3,7 +3,7 @@
 // settings file stores); 0 is no key.
 #include <cstdint>
 
-#include "platform/ui/Keys.h"
+#include "platform/input/Keys.h"
 
 struct TKeyBindings {
   std::uint16_t Left = VK_LEFT;

@@ -414,6 +414,8 @@ TEST_F(GameTest, AboutShowsTheVersionAndResumes) {
   ASSERT_EQ(DialogCaption(), "about");
   EXPECT_NE(DialogText().find("\rVersion " + build_version::Expected() + "\r\r"), std::string::npos) << DialogText();
   EXPECT_EQ(DialogText().rfind("Plumbo", 0), 0u);
+  // The backend names what the windows are made with.
+  EXPECT_NE(DialogText().find("\rBuilt on a virtual screen\rSettings file:\r"), std::string::npos) << DialogText();
   h.Advance(2000);  // halted while it is open
   EXPECT_EQ(Engine().Row(), row);
   h.Key(VK_RETURN);

@@ -79,9 +79,10 @@ mode_t Mode(const std::string& path) {
 TEST(ForceDirectories, MakesEveryMissingFolderPrivate) {
   TTempDir dir;
   const mode_t oldMask = ::umask(0);  // the mode must not depend on a lax umask
-  const bool made = ForceDirectories(dir / "a/b/c");
+  std::error_code error;
+  const bool made = ForceDirectories(dir / "a/b/c", error);
   ::umask(oldMask);
-  ASSERT_TRUE(made);
+  ASSERT_TRUE(made) << error.message();
   for (const char* f : {"a", "a/b", "a/b/c"}) {
     EXPECT_TRUE(S_ISDIR(Mode(dir / f))) << f;
     EXPECT_EQ(Mode(dir / f) & 07777, 0700u) << f;
@@ -110,12 +111,11 @@ TEST(ForceDirectories, FollowsALinkToAFolder) {
 TEST(ForceDirectories, FailsWhereAFileStandsInTheWay) {
   TTempDir dir;
   WriteAll(dir / "file", {1});
-  errno = 0;
-  EXPECT_FALSE(ForceDirectories(dir / "file"));
-  EXPECT_EQ(errno, ENOTDIR);
-  errno = 0;
-  EXPECT_FALSE(ForceDirectories(dir / "file/plumbo"));
-  EXPECT_EQ(errno, ENOTDIR);
+  std::error_code error;
+  EXPECT_FALSE(ForceDirectories(dir / "file", error));
+  EXPECT_EQ(error, std::errc::not_a_directory);
+  EXPECT_FALSE(ForceDirectories(dir / "file/plumbo", error));
+  EXPECT_EQ(error, std::errc::not_a_directory);
   EXPECT_EQ(ReadAll(dir / "file"), std::vector<std::uint8_t>{1});
 }
 
@@ -123,17 +123,18 @@ TEST(ForceDirectories, FailsUnderAFolderThatCannotBeWritten) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write in any folder";
   TTempDir dir;
   ASSERT_EQ(::mkdir((dir / "ro").c_str(), 0500), 0);
-  errno = 0;
-  EXPECT_FALSE(ForceDirectories(dir / "ro/a/b"));
-  EXPECT_EQ(errno, EACCES);
+  std::error_code error;
+  EXPECT_FALSE(ForceDirectories(dir / "ro/a/b", error));
+  EXPECT_EQ(error, std::errc::permission_denied);
   EXPECT_FALSE(std::filesystem::exists(dir / "ro/a"));
   ::chmod((dir / "ro").c_str(), 0700);
 }
 
 TEST(ForceDirectories, FailsOnAFileSystemThatIsReadOnly) {
   // /proc takes no new folders, whoever asks.
-  EXPECT_FALSE(ForceDirectories("/proc/plumbo-test/data"));
-  EXPECT_NE(errno, 0);
+  std::error_code error;
+  EXPECT_FALSE(ForceDirectories("/proc/plumbo-test/data", error));
+  EXPECT_TRUE(error);
 }
 
 }  // namespace

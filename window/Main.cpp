@@ -43,15 +43,11 @@ int main(int argc, char** argv) {
   if (!guard.Acquire()) {
     const TRestoreAnswer answer = guard.SendRestoreRequest();
     if (answer.Kind != TRestoreAnswer::NowFirst) {
-#ifdef _WIN32
-      const char* display = "";  // one desktop: the first copy is on it
-#else
-      const char* display = std::getenv("DISPLAY");
-#endif
-      const std::string note = SecondCopyNote(answer, display ? display : "");
+      const std::string display = DisplayName();
+      const std::string note = SecondCopyNote(answer, display);
       if (!note.empty()) std::fprintf(stderr, "plumbo: %s\n", note.c_str());
       // Started on another display (a menu there), the terminal's line is seen by nobody.
-      if (!note.empty() && RunsElsewhere(answer, display ? display : "")) ShowOnOwnDisplay(note);
+      if (!note.empty() && RunsElsewhere(answer, display)) ShowOnOwnDisplay(note);
       return 0;
     }
   }

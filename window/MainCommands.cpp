@@ -14,14 +14,7 @@ namespace {
 const char* const AboutText =
     "Plumbo - a falling-block puzzle\r"
     "Version ";
-const char* const Credits =
-    "Made by the Plumbo team\r"
-#ifdef _WIN32
-    "Built on Win32 and GDI\r"
-#else
-    "Built on SDL2 and fontconfig\r"
-#endif
-    "Settings file:";
+const char* const Credits = "Made by the Plumbo team\r";
 }  // namespace
 
 TfmMainPlumbo::THalt::THalt(TfmMainPlumbo& window, TEnd end)
@@ -64,8 +57,9 @@ void TfmMainPlumbo::pPauseClick(TControl&) {
 }
 
 void TfmMainPlumbo::pAboutClick(TControl&) {
-  const std::string text = FitDialogText(std::string(AboutText) + GetExeVersion() + "\r\r" + Credits + "\r" +
-                                      FileNameToCp1252(FSettings.Path()));
+  const std::string text =
+      FitDialogText(std::string(AboutText) + GetExeVersion() + "\r\r" + Credits + "Built on " + App().Backend().Name() +
+                    "\rSettings file:\r" + FileNameToCp1252(FSettings.Path()));
   const THalt halt(*this);
   SkinMessageDlg("about", text, mbOK);
 }

@@ -8,15 +8,15 @@ TInstanceGuard& InstanceGuard() {
 void InstallRestoreHandler(TForm& mainWindow) {
   App().Backend().OnIdle = [&mainWindow] {
     if (InstanceGuard().TakeRestoreRequest()) App().BringToFront(mainWindow);
-    App().Backend().IdleDescriptor = InstanceGuard().RequestDescriptor();  // -1 once it stopped
+    App().Backend().IdleSource = InstanceGuard().RequestSource();  // none once it stopped
   };
-  App().Backend().IdleDescriptor = InstanceGuard().RequestDescriptor();
+  App().Backend().IdleSource = InstanceGuard().RequestSource();
 }
 
 void RemoveRestoreHandler() {
   if (Application) {
     App().Backend().OnIdle = nullptr;
-    App().Backend().IdleDescriptor = -1;
+    App().Backend().IdleSource = NoWakeSource;
   }
   InstanceGuard().StopListening();
 }

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/Input.h"
+#include "platform/input/Input.h"
 #include "platform/gfx/Graphics.h"
+#include "platform/os/WakeSource.h"
 
 enum class TEventKind { KeyDown, Text, MouseDown, MouseUp, MouseMove, MouseWheel, Close, Moved, Expose, Quit };
 
@@ -56,6 +57,8 @@ class TNativeWindow {
 class TBackend {
  public:
   virtual ~TBackend() = default;
+  // What the windows and their text are made with, as About names it.
+  virtual std::string Name() const = 0;
   virtual std::unique_ptr<TNativeWindow> CreateNativeWindow() = 0;
   // Waits for the next event until the deadline (milliseconds on NowMs's clock;
   // negative: no deadline). False when the deadline came first, or OnIdle has
@@ -79,11 +82,12 @@ class TBackend {
   // Called once per turn of the loop, for sources of work that are not windows
   // (the restore request of a second copy).
   std::function<void()> OnIdle;
-  // The display went away: the process ends as soon as this returns. No window
-  // work is possible any more; what must not be lost is saved here.
-  std::function<void()> OnDisplayLost;
-  // A descriptor that is readable when OnIdle has work: a wait for events ends
-  // early for it (no timer may be running to end it, as while the main window
-  // is still being made). -1 for none.
-  int IdleDescriptor = -1;
+  // The display went away (on Windows: the session ends): the process ends as
+  // soon as this returns, with the exit code it returns. No window work is
+  // possible any more; what must not be lost is saved here.
+  std::function<int()> OnDisplayLost;
+  // Signalled when OnIdle has work: a wait for events ends early for it (no
+  // timer may be running to end it, as while the main window is still being
+  // made).
+  TWakeSource IdleSource = NoWakeSource;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The glyph interface: how wide a text is and how it looks, in a font. Each
-// system's backend rasterises the glyphs its own way (backend/sdl/TtfFonts.cpp
-// on Linux); the canvas draws its text through these two alone.
+// system rasterises the glyphs its own way (gfx/ttf on Linux, gfx/gdi on
+// Windows; gfx/Glyphs.h); the canvas draws its text through these two alone.
 #include <string>
 
 #include "platform/gfx/Graphics.h"

@@ -29,6 +29,12 @@ class TBitmap {
   const std::uint32_t* ScanLine(int y) const { return FPixels.data() + std::size_t(y) * FWidth; }
   std::uint32_t Pixel(int x, int y) const { return ScanLine(y)[x]; }
   TColor Color(int x, int y) const { return PixelToColor(Pixel(x, y)); }
+  // The pixel with an alpha byte on top (ARGB, as icons take them) from one
+  // alpha byte a pixel, row by row; opaque where `alpha` ends.
+  std::uint32_t PixelWithAlpha(int x, int y, const std::vector<std::uint8_t>& alpha) const {
+    const std::size_t i = std::size_t(y) * std::size_t(FWidth) + std::size_t(x);
+    return (Pixel(x, y) & 0xFFFFFFu) | std::uint32_t(i < alpha.size() ? alpha[i] : 255) << 24;
+  }
 
  private:
   int FWidth = 0, FHeight = 0;

@@ -15,13 +15,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (Brush.Style == TBrushStyle::bsSolid) FillRect(box);
   // The glyphs may overhang the box by a pixel; what they touched is shown too.
   const TRect inked = RenderText(FTarget, ToTarget(FClip), x + FOrigin.X, y + FOrigin.Y, Font, text);
-  const TRect filled = ToTarget(box);
-  if (inked.IsEmpty() || filled.IsEmpty()) {
-    Changed(inked.IsEmpty() ? filled : inked);
-    return;
-  }
-  Changed({std::min(inked.Left, filled.Left), std::min(inked.Top, filled.Top), std::max(inked.Right, filled.Right),
-           std::max(inked.Bottom, filled.Bottom)});
+  Changed(ToTarget(box).Union(inked));
 }
 
 namespace {

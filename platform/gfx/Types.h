@@ -32,6 +32,12 @@ struct TRect {
     return {std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right),
             std::min(Bottom, o.Bottom)};
   }
+  // The smallest rectangle holding both; an empty one adds nothing.
+  TRect Union(const TRect& o) const {
+    if (o.IsEmpty()) return *this;
+    if (IsEmpty()) return o;
+    return {std::min(Left, o.Left), std::min(Top, o.Top), std::max(Right, o.Right), std::max(Bottom, o.Bottom)};
+  }
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 

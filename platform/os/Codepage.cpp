@@ -59,11 +59,12 @@ TUtf8Char DecodeUtf8(const std::string& text, std::size_t i) {
   return {c, n};
 }
 
-// The Windows-1252 byte of a character, or -1 when it has none.
-int Cp1252Byte(char32_t c) {
+// The Windows-1252 byte of a character, or -1 when it has none; the C1
+// controls of the five undefined bytes only with `controls`.
+int Cp1252Byte(char32_t c, bool controls) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
   for (int k = 0; k < 32; ++k)
-    if (High[k] == c && c > 0x9F) return 0x80 + k;
+    if (High[k] == c && (controls || c > 0x9F)) return 0x80 + k;
   return -1;
 }
 }  // namespace
@@ -71,34 +72,16 @@ int Cp1252Byte(char32_t c) {
 std::string Utf8ToCp1252(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char b = std::uint8_t(text[i]);
-    char32_t c;
-    int n;
-    if (b < 0x80) c = b, n = 1;
-    else if ((b & 0xE0) == 0xC0) c = b & 0x1F, n = 2;
-    else if ((b & 0xF0) == 0xE0) c = b & 0x0F, n = 3;
-    else if ((b & 0xF8) == 0xF0) c = b & 0x07, n = 4;
-    else { ++i; continue; }  // a stray byte
-    if (i + std::size_t(n) > text.size()) break;
-    bool ok = true;
-    for (int k = 1; k < n; ++k) {
-      const unsigned char cb = std::uint8_t(text[i + std::size_t(k)]);
-      ok = ok && (cb & 0xC0) == 0x80;
-      c = c << 6 | (cb & 0x3F);
-    }
-    i += ok ? std::size_t(n) : 1;
-    if (!ok) continue;
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      out += char(c);
+    const TUtf8Char c = DecodeUtf8(text, i);
+    if (c.Length == 0) {  // a stray byte, or a sequence cut short or overlong
+      ++i;
       continue;
     }
+    i += c.Length;
     // Every byte 0x80..0x9F has its own character, the undefined five their C1
     // control, so each comes back as the byte it was.
-    for (int k = 0; k < 32; ++k)
-      if (High[k] == c) {
-        out += char(0x80 + k);
-        break;
-      }
+    const int b = Cp1252Byte(c.Code, true);
+    if (b >= 0) out += char(b);
   }
   return out;
 }
@@ -112,7 +95,7 @@ std::string FileNameToCp1252(const std::string& name) {
       continue;
     }
     i += c.Length;
-    const int b = Cp1252Byte(c.Code);
+    const int b = Cp1252Byte(c.Code, false);
     out += b >= 0 ? char(b) : '?';
   }
   return out;

@@ -11,7 +11,10 @@
 // a folder that follows the password database's home alone (<home>/.cache/plumbo,
 // private like the other): a copy that finds either lock held is a later copy,
 // and finds the first copy's channel through what the held lock file records.
+#include <memory>
 #include <string>
+
+#include "platform/os/WakeSource.h"
 
 // The folders for the locks and the channel, from the environment's values
 // (null or "" for unset) and the password database's home. Dir is "" when no
@@ -57,8 +60,8 @@ class TInstanceGuard {
   TRestoreAnswer SendRestoreRequest();
   // First copy, each turn of the loop: true when a request from this user came.
   bool TakeRestoreRequest();
-  // Readable when a request waits; -1 when none can come.
-  int RequestDescriptor() const { return FListen; }
+  // Signalled when a request waits; NoWakeSource when none can come.
+  TWakeSource RequestSource() const;
   // First copy, ending: no more requests are answered, so a copy started now
   // waits for the lock instead.
   void StopListening();
@@ -66,18 +69,12 @@ class TInstanceGuard {
   static constexpr int RestoreWaitMs = 2000;
 
  private:
-  bool TryLock();
-  void Listen();
-  void Record(int lock) const;
+  // The system's own: lock files and a socket on POSIX, a named mutex and a
+  // window for the request on Windows.
+  struct TState;
+
   void AddProblem(const std::string& problem);
-  std::string PathOf(const char* ext) const;
 
   TInstancePlace FPlace;
-  int FLock = -1;      // in Dir
-  int FHomeLock = -1;  // in HomeDir
-  int FHeld = -1;      // a later copy: the lock another copy holds
-  int FListen = -1;
-#ifdef _WIN32
-  void* FMutex = nullptr;  // the named mutex (a HANDLE); Windows holds no files
-#endif
+  std::unique_ptr<TState> F;
 };

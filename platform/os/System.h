@@ -10,6 +10,9 @@
 void OpenStandardStreams();
 
 std::string GetExePath();
+// The display the game's windows go to, as a second copy names it: $DISPLAY
+// on X11, "" on Windows (one desktop: the first copy is on it).
+std::string DisplayName();
 // The version the build stamped into the executable ("" when it has none).
 std::string ExecutableVersion();
 
@@ -19,6 +22,8 @@ std::string ExecutableVersion();
 void ConsoleError(const std::string& message);
 // The same for an error: its UTF-8 text where it has one, names in full.
 void ConsoleError(const std::exception& error);
-// Writes UTF-8 text as "plumbo: " lines, one for each CR-separated line: the
-// system's own part of the two above.
+// Writes UTF-8 text as "plumbo: " lines, one for each CR-separated line.
 void ConsoleLines(const std::string& utf8);
+// The system's own part of the three above: UTF-8 lines, each ended by LF, to
+// standard error (on a console as its characters).
+void WriteStandardError(const std::string& lines);

@@ -6,6 +6,7 @@
 // %LOCALAPPDATA% and the home the user's profile, whatever the arguments say.
 #include <functional>
 #include <string>
+#include <system_error>
 
 // The game's own folder in the player's data folder: "plumbo" on Linux,
 // "Plumbo" in %APPDATA% on Windows.
@@ -28,5 +29,13 @@ std::string PasswdHomeDir();
 
 // Makes dir and every missing folder above it, each new one with mode 0700
 // (existing ones are left as they are). True when dir is a folder afterwards;
-// otherwise errno tells why.
-bool ForceDirectories(const std::string& dir);
+// otherwise `error` says why.
+bool ForceDirectories(const std::string& dir, std::error_code& error);
+inline bool ForceDirectories(const std::string& dir) {
+  std::error_code ignored;
+  return ForceDirectories(dir, ignored);
+}
+// The system's part of it: one new folder, the user's alone (mode 0700; on
+// Windows the access rules of the folder above). file_exists when something
+// is there already.
+std::error_code MakeDirectory(const std::string& dir);

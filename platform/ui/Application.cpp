@@ -29,7 +29,7 @@ void TTimer::SetEnabled(bool enabled) {
 
 TApplication::TApplication(TBackend& backend) : FBackend(backend) {
   Application = this;
-  FBackend.OnDisplayLost = [this] { DisplayLost(); };
+  FBackend.OnDisplayLost = [this] { return DisplayLost(); };
 }
 
 TApplication::~TApplication() {
@@ -37,9 +37,10 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
-void TApplication::DisplayLost() {
+int TApplication::DisplayLost() {
   FEndAsked = FTerminated = true;
   if (OnLastSave) Dispatch(nullptr, OnLastSave);
+  return ExitCode;
 }
 
 void TApplication::AddForm(TForm* f) { FForms.push_back(f); }

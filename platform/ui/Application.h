@@ -99,7 +99,7 @@ class TApplication {
   void Route(const TInputEvent& e);
 
   TBackend& FBackend;
-  void DisplayLost();
+  int DisplayLost();  // the exit code
 
   bool FTerminated = false;
   bool FEndAsked = false;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/Input.h"
+#include "platform/input/Input.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/ui/ControlPaint.h"
-#include "platform/ui/Keys.h"
+#include "platform/input/Keys.h"
 
 class TForm;
 class TControl;

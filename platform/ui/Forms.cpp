@@ -201,9 +201,7 @@ bool TForm::IsDraggableAt(int x, int y) {
 void TForm::InvalidateRect(const TRect& r) {
   const TRect c = r.Intersect({0, 0, Width(), Height()});
   if (c.IsEmpty()) return;
-  FInvalid = FInvalid.IsEmpty() ? c
-                                : TRect{std::min(FInvalid.Left, c.Left), std::min(FInvalid.Top, c.Top),
-                                        std::max(FInvalid.Right, c.Right), std::max(FInvalid.Bottom, c.Bottom)};
+  FInvalid = FInvalid.Union(c);
 }
 
 void TForm::Drawn(const TRect& r) {
@@ -254,9 +252,7 @@ void TForm::Update() {
     // Many small pieces are sent as their bounding box.
     if (FDrawn.size() > 32) {
       TRect all = FDrawn.front();
-      for (const TRect& r : FDrawn)
-        all = {std::min(all.Left, r.Left), std::min(all.Top, r.Top), std::max(all.Right, r.Right),
-               std::max(all.Bottom, r.Bottom)};
+      for (const TRect& r : FDrawn) all = all.Union(r);
       FDrawn = {all};
     }
     FNative->Present(FBuffer, FDrawn);

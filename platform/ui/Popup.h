@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/backend/Input.h"
+#include "platform/input/Input.h"
 #include "platform/gfx/Types.h"
 
 class TCanvas;

@@ -6,7 +6,6 @@
 
 #include "platform/backend/win32/Win32Backend.h"
 #include "platform/os/OneCopy.h"
-#include "platform/os/win32/RestoreRequest.h"
 
 #include <windows.h>
 
@@ -20,7 +19,7 @@ class Win32Backend : public ::testing::Test {
     FWindow->SetTitle("backend test");
     FWindow->SetBounds({100, 100, 400, 300}, true);
     FWindow->Show();
-    FHandle = FindWindowW(GameWindowClass, L"backend test");
+    FHandle = FindWindowW(L"Plumbo", L"backend test");
     ASSERT_NE(FHandle, nullptr);
     Drain();
   }
@@ -148,20 +147,41 @@ TEST_F(Win32Backend, TheRoundShapeIsTheWindowsRegion) {
   DeleteObject(region);
 }
 
-TEST_F(Win32Backend, ARestoreRequestIsTakenOnlyWhileTheFirstCopyListens) {
-  const UINT request = RestoreRequestMessage();
-  EXPECT_NE(request, 0u);
+// The first copy's request window of this process, as a later copy finds it.
+HWND RequestWindow() {
+  for (HWND w = nullptr; (w = FindWindowExW(HWND_MESSAGE, w, L"PlumboRequest", nullptr));) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == GetCurrentProcessId()) return w;
+  }
+  return nullptr;
+}
+
+TEST_F(Win32Backend, ARestoreRequestWakesTheWaitOnlyWhileTheFirstCopyListens) {
+  const UINT request = RegisterWindowMessageW(L"plumbobbbbjklaewt");
+  constexpr LRESULT Taken = 0x504C4D42;
   TInstanceGuard guard(TInstancePlace{"Local\\plumbo-backend-test-" + std::to_string(GetCurrentProcessId())});
   ASSERT_TRUE(guard.Acquire());
-  EXPECT_EQ(SendMessageW(FHandle, request, 0, 0), RestoreRequestTaken);
-  // The loop hands the turn back for OnIdle to take it, once.
+  FBackend->IdleSource = guard.RequestSource();
+  ASSERT_NE(FBackend->IdleSource, NoWakeSource);
+  const HWND requests = RequestWindow();
+  ASSERT_NE(requests, nullptr);
+  // Nothing asked yet: the wait runs to its deadline.
   TInputEvent e;
+  const std::int64_t deadline = FBackend->NowMs() + 60;
+  EXPECT_FALSE(FBackend->WaitEvent(e, deadline));
+  EXPECT_GE(FBackend->NowMs(), deadline);
+  EXPECT_FALSE(guard.TakeRestoreRequest());
+  EXPECT_EQ(SendMessageW(requests, request, 0, 0), Taken);
+  // The loop hands the turn back at once for OnIdle to take it, once.
   EXPECT_FALSE(FBackend->WaitEvent(e, -1));
   EXPECT_TRUE(guard.TakeRestoreRequest());
   EXPECT_FALSE(guard.TakeRestoreRequest());
   guard.StopListening();
-  EXPECT_EQ(SendMessageW(FHandle, request, 0, 0), 0);
+  EXPECT_EQ(guard.RequestSource(), NoWakeSource);
+  EXPECT_EQ(SendMessageW(requests, request, 0, 0), 0);
   EXPECT_FALSE(guard.TakeRestoreRequest());
+  FBackend->IdleSource = NoWakeSource;
 }
 
 TEST_F(Win32Backend, WithoutTheExecutablesIconTheDrawnPictureIsEveryWindows) {
@@ -174,7 +194,7 @@ TEST_F(Win32Backend, WithoutTheExecutablesIconTheDrawnPictureIsEveryWindows) {
   auto second = FBackend->CreateNativeWindow();
   second->SetTitle("backend test 2");
   second->Show();
-  const HWND h = FindWindowW(GameWindowClass, L"backend test 2");
+  const HWND h = FindWindowW(L"Plumbo", L"backend test 2");
   ASSERT_NE(h, nullptr);
   ICONINFO info{};
   const auto icon = reinterpret_cast<HICON>(SendMessageW(h, WM_GETICON, ICON_BIG, 0));

@@ -16,18 +16,10 @@ GAME=$WORK/game
 mkdir "$GAME"
 cp "$EXE" "$GAME/plumbo.exe"
 
-XVFB=
-start_display() {
-  exec 5> >(cat > "$WORK/display")
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-  XVFB=$!
-  exec 5>&-
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-  export DISPLAY=:$(head -1 "$WORK/display")
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.05; done
-  echo "$NAME: Xvfb on $DISPLAY does not answer" >&2
-  exit 1
-}
+# Wine starts slowly.
+WINDOW_WAIT=600
+EXIT_WAIT=300
+source "$(dirname "${BASH_SOURCE[0]}")/../shared/x_display.sh"
 start_display
 # A desktop of one colour that no window of the game has, to tell the window's
 # shape from what lies around it.
@@ -58,39 +50,17 @@ cleanup() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   [ -z "$WM_PID" ] || { kill "$WM_PID" 2>/dev/null; wait "$WM_PID" 2>/dev/null; } || true
-  kill "$XVFB" 2>/dev/null || true
-  wait "$XVFB" 2>/dev/null || true
+  stop_displays
   rm -rf "$WORK"
   exit $rc
 }
 trap cleanup EXIT
-
-fail() { echo "$NAME: $*" >&2; exit 1; }
 
 # Starts the game from its folder (GAME, or $1); sets GAME_PID, the wine
 # process that runs it.
 start_game() {
   (cd "${1:-$GAME}" && exec wine ./plumbo.exe 2>>"$WORK/game.err") &
   GAME_PID=$!
-}
-
-# Waits (wine starts slowly) for a visible window with exactly this title; prints its id.
-wait_window() {
-  local id
-  for _ in $(seq 600); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.05
-  done
-  fail "no window \"$1\""
-}
-
-wait_gone() {
-  for _ in $(seq 200); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  fail "window \"$1\" stays"
 }
 
 # Waits until wine has made the window with this title the foreground one.
@@ -113,19 +83,6 @@ keys_to() {
   for k in "$@"; do xdotool key "$k"; sleep 0.1; done
 }
 
-expect_exit() {
-  local pid=$1 want=$2 rc=0
-  for _ in $(seq 300); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid" || rc=$?
-      [ "$rc" = "$want" ] || fail "process $pid ended with $rc, not $want"
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "process $pid does not end"
-}
-
 # F5, "Really quit?" answered Y, and the game ends with exit code 0.
 quit_game() {
   local win=$1
@@ -136,73 +93,11 @@ quit_game() {
   expect_exit "$GAME_PID" 0
 }
 
-hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
-
 # The colour of pixels of the screen as "srgb(r,g,b)", one a line: snap takes
 # the picture, pixel reads it.
 snap() { import -window root "$WORK/root.png"; }
 pixel() { convert "$WORK/root.png" -format "%[pixel:p{$1,$2}]\n" info:; }
 
-# The filled cells of the bucket (10 x 25 cells of 16 pixels at 9, 25 in the
-# main window), "col,row" per line: a tile's colours have one channel at 0
-# and another above it.
-bucket_cells() {
-  sleep 0.3
-  import -window "$1" "$WORK/shot.png"
-  convert "$WORK/shot.png" -crop 160x400+9+25 +repage -sample '20x50!' txt:- |
-    awk -F'[(),: ]+' 'NR > 1 {
-      r = $3; g = $4; b = $5; lo = r; hi = r
-      if (g < lo) lo = g; if (b < lo) lo = b; if (g > hi) hi = g; if (b > hi) hi = b
-      if (lo == 0 && hi > 0) print int($1 / 2) "," int($2 / 2) }' | sort -u -t, -k2,2n -k1,1n
-}
-
 # The leftmost column and the topmost row of the cells read by bucket_cells.
 min_col() { awk -F, 'NR == 1 || $1 < m { m = $1 } END { print m }'; }
 min_row() { awk -F, 'NR == 1 || $2 < m { m = $2 } END { print m }'; }
-
-# The window position a settings file holds, as "left top".
-saved_position() {
-  python3 - "$1" <<'PY'
-import sys
-d = open(sys.argv[1], 'rb').read()
-p = d.rindex(b'[position]') + len(b'[position]')
-def num():
-    global p
-    tag = d[p]; size = {2: 1, 3: 2, 4: 4}[tag]
-    v = int.from_bytes(d[p + 1:p + 1 + size], 'little', signed=True); p += 1 + size
-    return v
-top = num(); left = num()
-print(left, top)
-PY
-}
-
-# The names in a settings file's score table, one a line, as UTF-8.
-saved_names() {
-  python3 - "$1" <<'PY'
-import sys
-d = open(sys.argv[1], 'rb').read()
-p = d.index(b'[scores]') + len(b'[scores]')
-while d[p] == 6:
-    n = d[p + 1]; print(d[p + 2:p + 2 + n].decode('cp1252')); p += 2 + n
-    for _ in range(2):
-        p += 1 + {2: 1, 3: 2, 4: 4}[d[p]]
-PY
-}
-
-# A settings file whose table holds ten entries of 1 point each, so any game
-# with points ends at the name prompt; the default keys, no name.
-low_table_file() {
-  python3 - "$1" <<'PY'
-import sys
-def s(t): return bytes([6, len(t)]) + t
-def i(v): return bytes([2, v]) if v < 128 else bytes([3, v & 255, v >> 8])
-f = b'\x01' + s(b'[players]') + s(b'') + b'\x00\x01' + s(b'[keys]')
-for label, code in [(b'[left]', 37), (b'[rotate]', 38), (b'[right]', 39), (b'[fastdown]', 40), (b'[drop]', 32)]:
-    f += s(label) + i(code)
-f += b'\x00' + s(b'PLU') + i(1) + i(0) + i(0) + i(0) + b'\x01' + s(b'[scores]')
-for _ in range(10):
-    f += s(b'Low') + i(1) + i(1 + ord('L') + ord('o') + ord('w'))
-f += b'\x00'
-open(sys.argv[1], 'wb').write(f)
-PY
-}

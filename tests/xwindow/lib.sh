@@ -37,23 +37,7 @@ if [ -n "${PLUMBO_USER:-}" ]; then
   chown "$PLUMBO_USER:" "$GAME" "$GAME/plumbo" "$XDG_RUNTIME_DIR"
 fi
 
-# A display of our own; sets XVFB and DISPLAY. Called again, a fresh one (for a
-# test that takes the display away). -noreset: an X server resets when its last
-# client leaves, and a program connecting during that reset is turned away.
-XVFBS=()
-start_display() {
-  rm -f "$WORK/display"
-  exec 5> >(cat > "$WORK/display")
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-  XVFB=$!
-  XVFBS+=("$XVFB")
-  exec 5>&-
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-  export DISPLAY=:$(head -1 "$WORK/display")
-  local ready=no
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && { ready=yes; break; }; sleep 0.05; done
-  [ $ready = yes ] || { echo "$NAME: Xvfb on $DISPLAY does not answer:" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../shared/x_display.sh"
 start_display
 
 # Starts openbox on the display and waits until it manages the screen.
@@ -81,16 +65,11 @@ cleanup() {
   fi
   pkill -P $$ plumbo 2>/dev/null || true
   [ -z "$WM_PID" ] || { kill "$WM_PID" 2>/dev/null; wait "$WM_PID" 2>/dev/null; } || true
-  for x in "${XVFBS[@]}"; do
-    kill "$x" 2>/dev/null || true
-    wait "$x" 2>/dev/null || true  # gone for good before the next test takes a display
-  done
+  stop_displays
   rm -rf "$WORK"
   exit $rc
 }
 trap cleanup EXIT
-
-fail() { echo "$NAME: $*" >&2; exit 1; }
 
 # Starts the game; sets GAME_PID. Its standard error goes to $WORK/game.err
 # (shown when the test fails). LAUNCH, if set, is a command to start it with.
@@ -106,64 +85,10 @@ start_game() {
   GAME_PID=$!
 }
 
-# Waits for a visible window with exactly this title; prints its id.
-wait_window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.05
-  done
-  fail "no window \"$1\""
-}
-
-# Waits until no visible window has this title.
-wait_gone() {
-  for _ in $(seq 200); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  fail "window \"$1\" stays"
-}
-
 keys() {
   for k in "$@"; do xdotool key "$k"; sleep 0.08; done
 }
 
-# Waits for a child process to end and checks its exit code (not in a
-# subshell: only the parent can collect it).
-expect_exit() {
-  local pid=$1 want=$2 rc=0
-  for _ in $(seq 200); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid" || rc=$?
-      [ "$rc" = "$want" ] || fail "process $pid ended with $rc, not $want"
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "process $pid does not end"
-}
-
-# The bytes of a file as hex, for looking for stored values.
-hex() { od -An -tx1 -v "$1" | tr -d ' \n'; }
-
-# The filled cells of a grid on the screen: "col,row" per line. Crops the
-# window's area (W x H at X, Y) and samples four pixels per 16 x 16 cell, so a
-# label's text over a square does not hide it.
-cells() {
-  local win=$1 w=$2 h=$3 x=$4 y=$5
-  sleep 0.3  # let the last key's drawing reach the screen
-  import -window "$win" "$WORK/shot.png"
-  # A tile's colours all have one channel at 0 and another above it; black is an
-  # empty cell, and white or grey is the text of a label over the bucket.
-  convert "$WORK/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -sample "$((w / 8))x$((h / 8))!" txt:- |
-    awk -F'[(),: ]+' 'NR > 1 {
-      r = $3; g = $4; b = $5; lo = r; hi = r
-      if (g < lo) lo = g; if (b < lo) lo = b; if (g > hi) hi = g; if (b > hi) hi = b
-      if (lo == 0 && hi > 0) print int($1 / 2) "," int($2 / 2) }' | sort -u -t, -k2,2n -k1,1n
-}
-bucket_cells() { cells "$1" 160 400 9 25; }
 preview_cells() { cells "$1" 64 64 181 25; }
 
 # A shape as its cells moved to the top-left corner, for comparing places.
@@ -248,24 +173,6 @@ desktop_exec() {
   sed -n 's/^Exec=//p' "$1" | head -1 | sed 's/ %[a-zA-Z]//g'
 }
 
-# A settings file whose table holds ten entries of 1 point each, so any game
-# with points ends at the name prompt; the default keys, no name.
-low_table_file() {
-  python3 - "$1" <<'PY'
-import sys
-def s(t): return bytes([6, len(t)]) + t
-def i(v): return bytes([2, v]) if v < 128 else bytes([3, v & 255, v >> 8])
-f = b'\x01' + s(b'[players]') + s(b'') + b'\x00\x01' + s(b'[keys]')
-for label, code in [(b'[left]', 37), (b'[rotate]', 38), (b'[right]', 39), (b'[fastdown]', 40), (b'[drop]', 32)]:
-    f += s(label) + i(code)
-f += b'\x00' + s(b'PLU') + i(1) + i(0) + i(0) + i(0) + b'\x01' + s(b'[scores]')
-for _ in range(10):
-    f += s(b'Low') + i(1) + i(1 + ord('L') + ord('o') + ord('w'))
-f += b'\x00'
-open(sys.argv[1], 'wb').write(f)
-PY
-}
-
 # With the main window focused: a new game, every piece dropped in the middle
 # until the game is over and the name prompt holds the focus, empty (as the
 # settings files of these tests leave it).
@@ -278,35 +185,6 @@ play_to_prompt() {
   wait_focus Prompt >/dev/null
   # A drop key that came just after the prompt opened typed a space into it.
   xdotool key --delay 20 End BackSpace BackSpace BackSpace
-}
-
-# The window position a settings file holds, as "left top" (the last block).
-saved_position() {
-  python3 - "$1" <<'PY'
-import sys
-d = open(sys.argv[1], 'rb').read()
-p = d.rindex(b'[position]') + len(b'[position]')
-def num():
-    global p
-    tag = d[p]; size = {2: 1, 3: 2, 4: 4}[tag]
-    v = int.from_bytes(d[p + 1:p + 1 + size], 'little', signed=True); p += 1 + size
-    return v
-top = num(); left = num()
-print(left, top)
-PY
-}
-
-# The names in a settings file's score table, one a line.
-saved_names() {
-  python3 - "$1" <<'PY'
-import sys
-d = open(sys.argv[1], 'rb').read()
-p = d.index(b'[scores]') + len(b'[scores]')
-while d[p] == 6:
-    n = d[p + 1]; print(d[p + 2:p + 2 + n].decode('latin-1')); p += 2 + n
-    for _ in range(2):  # the score and its check value
-        p += 1 + {2: 1, 3: 2, 4: 4}[d[p]]
-PY
 }
 
 # A fingerprint of what a window shows.
@@ -339,17 +217,6 @@ move_seen() {
   keys Return
   wait_gone about
   wait_focus Plumbo >/dev/null
-}
-
-# A settings file as low_table_file makes, with a window position.
-position_file() {
-  low_table_file "$1"
-  python3 - "$1" "$2" "$3" <<'PY'
-import sys
-path, left, top = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-def i(v): return bytes([4]) + v.to_bytes(4, 'little', signed=True)
-open(path, 'ab').write(b'\x01' + bytes([6, 10]) + b'[position]' + i(top) + i(left) + b'\x00')
-PY
 }
 
 # Where the X server has a window: "x y".

@@ -46,6 +46,7 @@ class THeadlessBackend : public TBackend {
  public:
   explicit THeadlessBackend(TSize screen = {1280, 1024}) : FScreen(screen) {}
 
+  std::string Name() const override { return "a virtual screen"; }
   std::unique_ptr<TNativeWindow> CreateNativeWindow() override;
   bool WaitEvent(TInputEvent& event, std::int64_t deadline) override;
   std::int64_t NowMs() override { return FClock; }

@@ -4,7 +4,7 @@
 // test them.
 #include <cstdint>
 
-#include "platform/ui/Keys.h"
+#include "platform/input/Keys.h"
 
 // What a key types, unshifted, in the layout group in use.
 struct TKeySymbol {

@@ -1,4 +1,5 @@
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/Backends.h"
 
 #include <SDL2/SDL.h>
 
@@ -16,183 +17,10 @@
 #include "platform/backend/sdl/Keymap.h"
 #include "platform/backend/sdl/PointerImages.h"
 #include "platform/backend/sdl/Scale.h"
-#include "platform/gfx/Region.h"
+#include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/sdl/X11Support.h"
 
 namespace {
-
-class TSdlWindow : public TNativeWindow {
- public:
-  TSdlWindow(TPointerImages& pointer, SDL_Surface* const& icon, TScale scale)
-      : FPointer(pointer), FIcon(icon), FScale(scale) {}
-  ~TSdlWindow() override {
-    if (FWindow) SDL_DestroyWindow(FWindow);
-  }
-  int Id() const override { return FWindow ? int(SDL_GetWindowID(FWindow)) : -FTempId; }
-  SDL_Window* Handle() const { return FWindow; }
-
-  void SetTitle(const std::string& title) override {
-    FTitle = Cp1252ToUtf8(title);
-    if (FWindow) SDL_SetWindowTitle(FWindow, FTitle.c_str());
-  }
-
-  void SetBounds(const TRect& bounds, bool placed) override {
-    FBounds = bounds;
-    FPlaced = placed;
-    if (!FWindow) return;
-    // A window that stays where it is keeps its exact place on the screen
-    // (which may lie between two window pixels).
-    if (placed && Position() != TPoint{bounds.Left, bounds.Top})
-      SDL_SetWindowPosition(FWindow, FScale.Up(bounds.Left), FScale.Up(bounds.Top));
-    int w, h;
-    SDL_GetWindowSize(FWindow, &w, &h);
-    if (w != FScale.Up(bounds.Width()) || h != FScale.Up(bounds.Height()))
-      SDL_SetWindowSize(FWindow, FScale.Up(bounds.Width()), FScale.Up(bounds.Height()));
-  }
-
-  TPoint Position() override {
-    if (!FWindow) return {FBounds.Left, FBounds.Top};
-    const TPoint at = ScreenPosition();
-    return {FScale.Down(at.X), FScale.Down(at.Y)};
-  }
-  // In screen pixels.
-  TPoint ScreenPosition() const {
-    int x, y;
-    SDL_GetWindowPosition(FWindow, &x, &y);
-    return {x, y};
-  }
-  const TScale& Scale() const { return FScale; }
-
-  void Show() override {
-    Create();
-    SDL_ShowWindow(FWindow);
-    SDL_RaiseWindow(FWindow);
-    SDL_SetWindowInputFocus(FWindow);  // a window being shown receives the keyboard focus
-  }
-
-  void Hide() override {
-    if (FWindow) SDL_HideWindow(FWindow);
-  }
-
-  void SetRoundShape(int w, int h, int corner) override {
-    Create();
-    // Without the shape extension the corners stay square.
-    ShapeWindow(FWindow, Enlarged(RoundRectSpans(w, h, corner), FScale.F));
-  }
-
-  void SetHitTest(THitTest hitTest) override {
-    FHitTest = std::move(hitTest);
-    if (FWindow) SDL_SetWindowHitTest(FWindow, HitTestThunk, this);
-  }
-
-  void Present(const TBitmap& buffer, const std::vector<TRect>& rects) override {
-    if (!FWindow) return;
-    SDL_Surface* s = SDL_GetWindowSurface(FWindow);
-    if (!s) return;
-    const int f = FScale.F;
-    std::vector<SDL_Rect> out;
-    std::vector<std::uint32_t> block;
-    const TRect limit =
-        TRect{0, 0, FScale.Down(s->w), FScale.Down(s->h)}.Intersect({0, 0, buffer.Width(), buffer.Height()});
-    SDL_LockSurface(s);
-    for (const TRect& r0 : rects) {
-      const TRect r = r0.Intersect(limit);
-      if (r.IsEmpty()) continue;
-      const std::uint32_t* src = buffer.ScanLine(r.Top) + r.Left;
-      int stride = buffer.Width();
-      if (f > 1) {  // each window pixel a block of f x f screen pixels
-        block = Enlarged(src, stride, r.Width(), r.Height(), f);
-        src = block.data();
-        stride = r.Width() * f;
-      }
-      auto* dst = static_cast<std::uint8_t*>(s->pixels) + std::size_t(r.Top * f) * std::size_t(s->pitch) +
-                  std::size_t(r.Left * f) * 4;
-      // Our pixels are XRGB8888, the window surface's usual format on X11.
-      SDL_ConvertPixels(r.Width() * f, r.Height() * f, SDL_PIXELFORMAT_RGB888, src, stride * 4, s->format->format,
-                        dst, s->pitch);
-      out.push_back({r.Left * f, r.Top * f, r.Width() * f, r.Height() * f});
-    }
-    SDL_UnlockSurface(s);
-    if (!out.empty()) SDL_UpdateWindowSurfaceRects(FWindow, out.data(), int(out.size()));
-  }
-
-  void Focus() override {
-    if (!FWindow) return;
-    SDL_RaiseWindow(FWindow);
-    SDL_SetWindowInputFocus(FWindow);
-  }
-
-  void SetCursor(TCursor cursor) override { FPointer.Show(cursor); }
-
-  bool PointerPosition(TPoint& at) override {
-    int x, y, w, h;
-    bool held;
-    if (!FWindow || !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_SHOWN) || !PointerOnScreen(FWindow, x, y, held))
-      return false;
-    const TPoint origin = ScreenPosition();
-    SDL_GetWindowSize(FWindow, &w, &h);
-    if (x < origin.X || y < origin.Y || x >= origin.X + w || y >= origin.Y + h) return false;
-    at = {FScale.Down(x - origin.X), FScale.Down(y - origin.Y)};
-    return true;
-  }
-
-  void RestoreAndRaise() override {
-    // On X11 the window is mapped, raised and activated there already.
-    if (!FWindow || BringBack(FWindow)) return;
-    if (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(FWindow);
-    SDL_RaiseWindow(FWindow);
-  }
-
-  // The window of an SDL window id; null for none of ours.
-  static TSdlWindow* Of(Uint32 windowId) {
-    SDL_Window* w = SDL_GetWindowFromID(windowId);
-    return w ? static_cast<TSdlWindow*>(SDL_GetWindowData(w, DataName)) : nullptr;
-  }
-  // At X, Y of the window in screen pixels.
-  bool Draggable(int x, int y) const { return FHitTest && FHitTest(FScale.Down(x), FScale.Down(y)); }
-  // Asked again when the pointer or the keyboard comes to the window: a window
-  // manager may have started or ended since.
-  void CheckWindowManager() {
-    if (FWindow) FManagerMoves = WindowManagerMoves(FWindow);
-  }
-
-  int FTempId = 0;
-
- private:
-  static constexpr const char* DataName = "TSdlWindow";
-
-  void Create() {
-    if (FWindow) return;
-    const int x = FPlaced ? FScale.Up(FBounds.Left) : int(SDL_WINDOWPOS_UNDEFINED);
-    const int y = FPlaced ? FScale.Up(FBounds.Top) : int(SDL_WINDOWPOS_UNDEFINED);
-    FWindow = SDL_CreateWindow(FTitle.c_str(), x, y, FScale.Up(std::max(FBounds.Width(), 1)),
-                               FScale.Up(std::max(FBounds.Height(), 1)),
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-    if (!FWindow) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
-    SDL_SetWindowData(FWindow, DataName, this);
-    if (FIcon) SDL_SetWindowIcon(FWindow, FIcon);
-    KeepUndecorated(FWindow);
-    CheckWindowManager();
-    if (FHitTest) SDL_SetWindowHitTest(FWindow, HitTestThunk, this);
-  }
-
-  // A press on the surface is the window manager's to move the window; with no
-  // manager that can, the press comes through and the backend moves it.
-  static SDL_HitTestResult HitTestThunk(SDL_Window*, const SDL_Point* p, void* self) {
-    auto* w = static_cast<TSdlWindow*>(self);
-    return w->FManagerMoves && w->Draggable(p->x, p->y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
-  }
-
-  TPointerImages& FPointer;
-  SDL_Surface* const& FIcon;
-  SDL_Window* FWindow = nullptr;
-  std::string FTitle;
-  TRect FBounds;
-  bool FPlaced = false;
-  THitTest FHitTest;
-  bool FManagerMoves = false;
-  TScale FScale;
-};
 
 TShiftState ShiftOf(Uint16 mod) {
   TShiftState s = 0;
@@ -251,9 +79,8 @@ class TSdlBackend : public TBackend {
     }
     if (driver == "x11") {
       SurviveXErrors();
-      OnDisplayLoss([this] {
-        if (OnDisplayLost) OnDisplayLost();
-      });
+      // A lost display is an end nobody asked for: 1 even when all was saved.
+      OnDisplayLoss([this] { return OnDisplayLost ? std::max(OnDisplayLost(), 1) : 1; });
     }
     SDL_StartTextInput();
     const char* scale = std::getenv("PLUMBO_SCALE");
@@ -269,6 +96,8 @@ class TSdlBackend : public TBackend {
     SDL_Quit();
   }
 
+  std::string Name() const override { return "SDL2 and fontconfig"; }
+
   std::unique_ptr<TNativeWindow> CreateNativeWindow() override {
     return std::make_unique<TSdlWindow>(*FPointer, FIcon, FScale);
   }
@@ -279,11 +108,7 @@ class TSdlBackend : public TBackend {
     if (!icon) return;  // the desktop's own picture will do
     for (int y = 0; y < picture.Height(); ++y) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + std::size_t(y) * icon->pitch);
-      for (int x = 0; x < picture.Width(); ++x) {
-        const std::size_t i = std::size_t(y) * std::size_t(picture.Width()) + std::size_t(x);
-        // Our pixels are XRGB: the alpha byte goes on top.
-        row[x] = (picture.Pixel(x, y) & 0xFFFFFFu) | (Uint32(i < alpha.size() ? alpha[i] : 255) << 24);
-      }
+      for (int x = 0; x < picture.Width(); ++x) row[x] = picture.PixelWithAlpha(x, y, alpha);
     }
     if (FIcon) SDL_FreeSurface(FIcon);
     FIcon = icon;
@@ -326,7 +151,7 @@ class TSdlBackend : public TBackend {
       if (!FDisplay) FDisplay = AnyDisplay();
       if (FDisplay) {
         // The display, the end signals, and the idle work (a second copy's request).
-        pollfd p[3] = {{FlushDisplay(FDisplay), POLLIN, 0}, {EndSignalFd(), POLLIN, 0}, {IdleDescriptor, POLLIN, 0}};
+        pollfd p[3] = {{FlushDisplay(FDisplay), POLLIN, 0}, {EndSignalFd(), POLLIN, 0}, {int(IdleSource), POLLIN, 0}};
         if (::poll(p, 3, int(wait)) > 0 && (p[2].revents & POLLIN)) return false;
       } else {
         // No descriptor to wait on here: an end signal is seen within 100 ms.
@@ -483,3 +308,5 @@ class TSdlBackend : public TBackend {
 }  // namespace
 
 std::unique_ptr<TBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }
+
+std::unique_ptr<TBackend> CreateDisplayBackend() { return CreateSdlBackend(); }

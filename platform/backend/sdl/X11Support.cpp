@@ -49,7 +49,7 @@ int ReportXError(Display* display, XErrorEvent* e) {
                e->resourceid);
   return 0;
 }
-std::function<void()> LastWords;
+std::function<int()> LastWords;
 
 int DisplayLost(Display* display) {
   // No Xlib call from here on: the connection is gone. The save comes first:
@@ -57,10 +57,11 @@ int DisplayLost(Display* display) {
   const std::string name = display ? DisplayString(display) : "";
   static bool once = false;  // a second loss while saving must not save twice
   std::exception_ptr failure;
+  int code = 1;
   if (!once && LastWords) {
     once = true;
     try {
-      LastWords();
+      code = LastWords();
     } catch (...) {
       failure = std::current_exception();
     }
@@ -77,11 +78,11 @@ int DisplayLost(Display* display) {
   }
   std::fflush(nullptr);
   // Not exit(): destructors and atexit handlers would reach for the display.
-  ::_exit(1);
+  ::_exit(failure ? 1 : code);
 }
 }  // namespace
 
-void OnDisplayLoss(std::function<void()> lastWords) {
+void OnDisplayLoss(std::function<int()> lastWords) {
   LastWords = std::move(lastWords);
   XSetIOErrorHandler(DisplayLost);
 }

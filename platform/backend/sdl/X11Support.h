@@ -22,8 +22,9 @@ void SurviveXErrors();
 // The display went away (logout, the X server ended or crashed). Xlib's own
 // handler ends the process at once; ours first runs `lastWords`, which must do
 // no window work (the connection is gone) and sends its errors to standard
-// error, then ends the process with exit code 1. It never returns to Xlib.
-void OnDisplayLoss(std::function<void()> lastWords);
+// error, then ends the process with the exit code it returns (1 when it
+// fails). It never returns to Xlib.
+void OnDisplayLoss(std::function<int()> lastWords);
 
 // The X connection behind SDL's windows, to wait on it ourselves: SDL's own
 // waiting keeps a window to wake by a second connection, and a stale one of

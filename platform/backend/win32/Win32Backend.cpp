@@ -2,10 +2,10 @@
 // macros, with the same values.
 #include "platform/backend/win32/Win32Backend.h"
 
+#include "platform/backend/Backends.h"
 #include "platform/backend/win32/Win32Window.h"
 #include "platform/os/EndSignals.h"
 #include "platform/os/win32/EndSignalEvent.h"
-#include "platform/ui/Forms.h"
 
 #include <windows.h>
 
@@ -28,10 +28,8 @@ HICON IconOf(const TBitmap& picture, const std::vector<std::uint8_t>& alpha) {
   if (!colour) return nullptr;
   auto* out = static_cast<std::uint32_t*>(bits);
   for (int y = 0; y < picture.Height(); ++y)
-    for (int x = 0; x < picture.Width(); ++x) {
-      const std::size_t i = std::size_t(y) * std::size_t(picture.Width()) + std::size_t(x);
-      out[i] = (picture.Pixel(x, y) & 0xFFFFFFu) | (std::uint32_t(i < alpha.size() ? alpha[i] : 255) << 24);
-    }
+    for (int x = 0; x < picture.Width(); ++x)
+      out[std::size_t(y) * std::size_t(picture.Width()) + std::size_t(x)] = picture.PixelWithAlpha(x, y, alpha);
   HBITMAP mask = CreateBitmap(picture.Width(), picture.Height(), 1, 1, nullptr);  // unused beside the alpha
   ICONINFO icon{TRUE, 0, 0, mask, colour};
   HICON made = CreateIconIndirect(&icon);
@@ -53,6 +51,8 @@ class TWin32Backend : public TBackend {
     // an end asked from a console may let the process go.
     EndSignalSaved();
   }
+
+  std::string Name() const override { return "Win32 and GDI"; }
 
   std::unique_ptr<TNativeWindow> CreateNativeWindow() override {
     return std::make_unique<TWin32Window>(FEvents, ++FLastId);
@@ -107,17 +107,19 @@ class TWin32Backend : public TBackend {
         FEvents.Queue.pop_front();
         return true;
       }
-      if (FEvents.IdleWork) {
-        FEvents.IdleWork = false;
-        return false;
-      }
+      // The idle work (a second copy's request, taken by the messages just handled).
+      const HANDLE idle = IdleSource == NoWakeSource ? nullptr : reinterpret_cast<HANDLE>(IdleSource);
+      if (idle && WaitForSingleObject(idle, 0) == WAIT_OBJECT_0) return false;
       const std::int64_t now = NowMs();
       if (deadline >= 0 && now >= deadline) return false;
       const DWORD wait = deadline < 0 ? INFINITE : DWORD(std::min<std::int64_t>(deadline - now, 1 << 30));
-      // Asleep until a message, the deadline or an end request from the
-      // console: an idle game costs nothing.
-      HANDLE end = static_cast<HANDLE>(EndSignalEvent());
-      MsgWaitForMultipleObjectsEx(end ? 1 : 0, &end, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      // Asleep until a message, the deadline, the idle work or an end request
+      // from the console: an idle game costs nothing.
+      HANDLE handles[2];
+      DWORD count = 0;
+      if (HANDLE end = static_cast<HANDLE>(EndSignalEvent())) handles[count++] = end;
+      if (idle) handles[count++] = idle;
+      MsgWaitForMultipleObjectsEx(count, handles, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
   }
 
@@ -141,8 +143,7 @@ class TWin32Backend : public TBackend {
   void SessionEnds() {
     if (FSessionEnded) return;
     FSessionEnded = true;
-    if (OnDisplayLost) OnDisplayLost();
-    ExitProcess(Application ? UINT(Application->ExitCode) : 0);
+    ExitProcess(OnDisplayLost ? UINT(OnDisplayLost()) : 0);
   }
 
   TWin32Events FEvents;
@@ -153,3 +154,5 @@ class TWin32Backend : public TBackend {
 }  // namespace
 
 std::unique_ptr<TBackend> CreateWin32Backend() { return std::make_unique<TWin32Backend>(); }
+
+std::unique_ptr<TBackend> CreateDisplayBackend() { return CreateWin32Backend(); }

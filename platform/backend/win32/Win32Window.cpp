@@ -10,13 +10,15 @@
 #include "platform/gfx/Region.h"
 #include "platform/os/Codepage.h"
 #include "platform/os/Errors.h"
-#include "platform/os/win32/RestoreRequest.h"
+#include "platform/os/win32/Wide.h"
 
 namespace {
 // A popup has no frame; the system menu and the minimise box give it the task
 // bar's Minimise, Restore and Close, and draw nothing.
 constexpr DWORD WindowStyle = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr WORD IconId = 1;  // the game's icon in the executable's resources
+// The window class of every window of the game.
+constexpr wchar_t GameWindowClass[] = L"Plumbo";
 
 HWND Handle(void* window) { return static_cast<HWND>(window); }
 
@@ -28,32 +30,14 @@ TShiftState ShiftNow() {
   return s;
 }
 
-std::string SystemMessage(DWORD code) {
-  wchar_t* text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string out;
-  for (const wchar_t* c = text; c && *c && *c != L'\r' && *c != L'\n'; ++c) out += *c < 0x80 ? char(*c) : '?';
-  if (text) LocalFree(text);
-  return out.empty() ? "error " + std::to_string(code) : out;
-}
+// The system's words for an error, for a message of the game.
+std::string SystemMessage(DWORD code) { return FileNameToCp1252(Win32Error(code).message()); }
 
 // One typed character as Windows-1252 text: "" for what that cannot hold and
 // for controls, which come as keys (Backspace, Enter, Esc, Tab).
 std::string TypedText(wchar_t c) {
   if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) return "";
-  std::string utf8;
-  if (c < 0x80) {
-    utf8 += char(c);
-  } else if (c < 0x800) {
-    utf8 += char(0xC0 | (c >> 6));
-    utf8 += char(0x80 | (c & 0x3F));
-  } else {
-    utf8 += char(0xE0 | (c >> 12));
-    utf8 += char(0x80 | ((c >> 6) & 0x3F));
-    utf8 += char(0x80 | (c & 0x3F));
-  }
-  return Utf8ToCp1252(utf8);
+  return Utf8ToCp1252(Narrow(std::wstring(1, c)));
 }
 
 // The rectangle `r` of a 32-bit picture onto a device: our pixels are
@@ -141,8 +125,7 @@ void TWin32Window::Create() {
 }
 
 void TWin32Window::SetTitle(const std::string& title) {
-  FTitle.clear();
-  for (unsigned char b : title) FTitle += wchar_t(Cp1252Char(b));  // every one of them is in the BMP
+  FTitle = Widen(Cp1252ToUtf8(title));
   if (FWindow) SetWindowTextW(Handle(FWindow), FTitle.c_str());
 }
 
@@ -358,11 +341,6 @@ std::intptr_t TWin32Window::Message(unsigned message, std::uintptr_t wParam, std
       return 0;
     default:
       if (Mouse(message, wParam, lParam)) return 0;
-      if (message == RestoreRequestMessage()) {
-        if (!ReceiveRestoreRequest()) return 0;
-        FEvents.IdleWork = true;
-        return RestoreRequestTaken;
-      }
   }
   return DefWindowProcW(h, message, wParam, lParam);
 }

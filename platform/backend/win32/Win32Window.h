@@ -13,8 +13,6 @@
 // What the windows hand to the loop, in the order it happened.
 struct TWin32Events {
   std::deque<TInputEvent> Queue;
-  // A later copy's restore request was taken: OnIdle has work.
-  bool IdleWork = false;
   // The session ends (log-off, shut-down): save now, the process ends after.
   std::function<void()> SessionEnds;
   void* Icon = nullptr;       // HICON for the title and task bar, null: the class's

@@ -175,11 +175,31 @@ TInstancePlace ChooseInstancePlace(const char* runtimeDir, const char* cacheHome
   return withHome();
 }
 
+// The lock files and the channel.
+struct TInstanceGuard::TState {
+  explicit TState(TInstancePlace& place) : Place(place) {}
+  ~TState() {
+    if (Channel >= 0) ::close(Channel);
+    if (HomeLock >= 0) ::close(HomeLock);
+    if (Lock >= 0) ::close(Lock);
+  }
+  bool TryLock();
+  void Listen();
+  void Record(int lock) const;
+  std::string PathOf(const char* ext) const { return InstanceFile(Place.Dir, ext); }
+
+  TInstancePlace& Place;
+  int Lock = -1;      // in Dir
+  int HomeLock = -1;  // in HomeDir
+  int Held = -1;      // a later copy: the lock another copy holds
+  int Channel = -1;   // the first copy's listening socket
+};
+
 TInstanceGuard::TInstanceGuard()
     : TInstanceGuard(ChooseInstancePlace(std::getenv("XDG_RUNTIME_DIR"), std::getenv("XDG_CACHE_HOME"),
                                          std::getenv("HOME"), PasswdHomeDir().c_str())) {}
 
-TInstanceGuard::TInstanceGuard(TInstancePlace place) : FPlace(std::move(place)) {
+TInstanceGuard::TInstanceGuard(TInstancePlace place) : FPlace(std::move(place)), F(std::make_unique<TState>(FPlace)) {
   // A socket path cut short would name another file: no rule rather than that.
   if (!FPlace.Dir.empty() && InstanceFile(FPlace.Dir, ".sock").size() > SocketPathMax) {
     AddProblem(FPlace.Dir + " is too long a path for the one-copy socket");
@@ -187,105 +207,100 @@ TInstanceGuard::TInstanceGuard(TInstancePlace place) : FPlace(std::move(place)) 
   }
 }
 
-TInstanceGuard::~TInstanceGuard() {
-  if (FListen >= 0) ::close(FListen);
-  if (FHomeLock >= 0) ::close(FHomeLock);
-  if (FLock >= 0) ::close(FLock);
-}
+TInstanceGuard::~TInstanceGuard() = default;
 
 void TInstanceGuard::AddProblem(const std::string& problem) { ::AddProblem(FPlace.Problem, problem); }
-
-std::string TInstanceGuard::PathOf(const char* ext) const { return InstanceFile(FPlace.Dir, ext); }
 
 bool TInstanceGuard::Acquire() {
   if (FPlace.Dir.empty()) {
     if (!FPlace.Problem.empty()) FPlace.Problem += "; this copy runs without the one-copy rule";
     return true;
   }
-  const std::string path = PathOf(".lock");
-  FLock = OpenLock(path);
-  if (FLock < 0) {
+  const std::string path = F->PathOf(".lock");
+  F->Lock = OpenLock(path);
+  if (F->Lock < 0) {
     AddProblem(path + ": " + std::strerror(errno) + "; this copy runs without the one-copy rule");
     return true;
   }
   if (!FPlace.HomeDir.empty()) {
     const std::string home = InstanceFile(FPlace.HomeDir, ".lock");
-    FHomeLock = OpenLock(home);
-    if (FHomeLock < 0) AddProblem(home + ": " + std::strerror(errno) + "; the one-copy lock in the home folder is not used");
+    F->HomeLock = OpenLock(home);
+    if (F->HomeLock < 0) AddProblem(home + ": " + std::strerror(errno) + "; the one-copy lock in the home folder is not used");
   }
-  return TryLock();
+  return F->TryLock();
 }
 
-bool TInstanceGuard::TryLock() {
+bool TInstanceGuard::TState::TryLock() {
   // Both locks or none: one held elsewhere makes this a later copy, which
   // keeps neither, so it never stands in the way of a copy of its own kind.
-  if (::flock(FLock, LOCK_EX | LOCK_NB) != 0) {
-    FHeld = FLock;
+  if (::flock(Lock, LOCK_EX | LOCK_NB) != 0) {
+    Held = Lock;
     return false;
   }
-  if (FHomeLock >= 0 && ::flock(FHomeLock, LOCK_EX | LOCK_NB) != 0) {
-    ::flock(FLock, LOCK_UN);
-    FHeld = FHomeLock;
+  if (HomeLock >= 0 && ::flock(HomeLock, LOCK_EX | LOCK_NB) != 0) {
+    ::flock(Lock, LOCK_UN);
+    Held = HomeLock;
     return false;
   }
-  FHeld = -1;
+  Held = -1;
   // What an older record says is no longer true.
-  for (int lock : {FLock, FHomeLock})
+  for (int lock : {Lock, HomeLock})
     if (lock >= 0) (void)!::ftruncate(lock, 0);
   Listen();
-  for (int lock : {FLock, FHomeLock})
+  for (int lock : {Lock, HomeLock})
     if (lock >= 0) Record(lock);
   return true;
 }
 
 // Who holds the lock, for the message of a later copy, and where it listens.
-void TInstanceGuard::Record(int lock) const {
+void TInstanceGuard::TState::Record(int lock) const {
   const char* display = std::getenv("DISPLAY");
   const std::string owner = std::to_string(::getpid()) + "\n" + (display ? display : "") + "\n" +
-                            (FListen >= 0 ? PathOf(".sock") : "") + "\n";
+                            (Channel >= 0 ? PathOf(".sock") : "") + "\n";
   if (::ftruncate(lock, 0) == 0) (void)!::pwrite(lock, owner.data(), owner.size(), 0);
 }
 
-void TInstanceGuard::Listen() {
+void TInstanceGuard::TState::Listen() {
   // Holding the lock, the socket name is ours: a stale one is from a copy that
   // died. So is an empty folder there; anything else in the way is reported.
   const std::string sock = PathOf(".sock");
   if (::unlink(sock.c_str()) != 0 && (errno == EISDIR || errno == EPERM)) ::rmdir(sock.c_str());
   struct stat st {};
   if (::lstat(sock.c_str(), &st) == 0) {
-    AddProblem(sock + (S_ISDIR(st.st_mode) ? " is a folder" : " cannot be removed") +
-               "; a copy started later cannot bring this one to the front");
+    ::AddProblem(Place.Problem, sock + (S_ISDIR(st.st_mode) ? " is a folder" : " cannot be removed") +
+                                    "; a copy started later cannot bring this one to the front");
     return;
   }
-  FListen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  Channel = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   const sockaddr_un a = SocketAddress(sock);
-  if (FListen < 0 || ::bind(FListen, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
-      ::listen(FListen, 4) != 0) {
-    AddProblem(sock + ": " + std::strerror(errno) + "; a copy started later cannot bring this one to the front");
-    if (FListen >= 0) ::close(FListen);
-    FListen = -1;
+  if (Channel < 0 || ::bind(Channel, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(Channel, 4) != 0) {
+    ::AddProblem(Place.Problem,
+                 sock + ": " + std::strerror(errno) + "; a copy started later cannot bring this one to the front");
+    if (Channel >= 0) ::close(Channel);
+    Channel = -1;
   }
 }
 
 TRestoreAnswer TInstanceGuard::SendRestoreRequest() {
   TRestoreAnswer answer;
-  if (FLock < 0) return answer;
+  if (F->Lock < 0) return answer;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RestoreWaitMs);
   for (;;) {
-    if (TryLock()) {
+    if (F->TryLock()) {
       answer.Kind = TRestoreAnswer::NowFirst;
       return answer;
     }
     // The copy that holds the lock found held: its channel as it recorded it,
     // else the one beside the lock.
-    const TOwner owner = ReadOwner(FHeld);
+    const TOwner owner = ReadOwner(F->Held);
     if (owner.Pid > 0) {
       answer.Pid = owner.Pid;
       answer.Display = owner.Display;
     }
     if (MsUntil(deadline) == 0) return answer;
     const std::string sock =
-        Trusted(owner.Socket) ? owner.Socket : FHeld == FLock ? PathOf(".sock") : std::string();
+        Trusted(owner.Socket) ? owner.Socket : F->Held == F->Lock ? F->PathOf(".sock") : std::string();
     // Never blocks: a first copy that is stopped with its queue full refuses at
     // once (EAGAIN), one that is starting or ending has no socket yet or any more.
     const int s = sock.empty() ? -1 : ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -310,11 +325,13 @@ TRestoreAnswer TInstanceGuard::SendRestoreRequest() {
   }
 }
 
+TWakeSource TInstanceGuard::RequestSource() const { return F->Channel >= 0 ? F->Channel : NoWakeSource; }
+
 bool TInstanceGuard::TakeRestoreRequest() {
-  if (FListen < 0) return false;
+  if (F->Channel < 0) return false;
   bool requested = false;
   for (;;) {
-    const int c = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
+    const int c = ::accept4(F->Channel, nullptr, nullptr, SOCK_CLOEXEC);
     if (c < 0) {
       // A request that cannot be taken (no descriptors left, say) would keep the
       // channel readable and the loop spinning: stop listening instead; later
@@ -337,8 +354,8 @@ bool TInstanceGuard::TakeRestoreRequest() {
 }
 
 void TInstanceGuard::StopListening() {
-  if (FListen < 0) return;
-  ::close(FListen);
-  FListen = -1;
-  ::unlink(PathOf(".sock").c_str());
+  if (F->Channel < 0) return;
+  ::close(F->Channel);
+  F->Channel = -1;
+  ::unlink(F->PathOf(".sock").c_str());
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 
 #ifndef PLUMBO_VERSION
@@ -31,13 +32,9 @@ std::string GetExePath() {
 
 std::string ExecutableVersion() { return PLUMBO_VERSION; }
 
-void ConsoleLines(const std::string& utf8) {
-  // A message of several lines (CR between them, as the dialogs take them)
-  // gives as many lines here, each marked as the game's.
-  std::string lines;
-  std::size_t start = 0;
-  for (std::size_t cr; (cr = utf8.find('\r', start)) != std::string::npos; start = cr + 1)
-    lines += "plumbo: " + utf8.substr(start, cr - start) + "\n";
-  lines += "plumbo: " + utf8.substr(start) + "\n";
-  std::fputs(lines.c_str(), stderr);
+std::string DisplayName() {
+  const char* display = std::getenv("DISPLAY");
+  return display ? display : "";
 }
+
+void WriteStandardError(const std::string& lines) { std::fputs(lines.c_str(), stderr); }

@@ -55,30 +55,8 @@ std::string UserCacheDir(const char* xdgCacheHome, const char* home) {
 
 std::string PasswdHomeDir() { return PasswdHome(); }
 
-bool ForceDirectories(const std::string& dir) {
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return true;
-    errno = ENOTDIR;
-    return false;
-  }
-  // Walk down from the deepest folder that exists.
-  std::vector<std::string> missing;
-  std::string path = WithoutTrailingSlashes(dir);
-  while (!path.empty() && path != "/" && ::stat(path.c_str(), &st) != 0) {
-    if (errno != ENOENT) return false;
-    missing.push_back(path);
-    const auto slash = path.find_last_of('/');
-    path = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return false;
-  if (::stat(dir.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode)) {
-    errno = ENOTDIR;
-    return false;
-  }
-  return true;
+std::error_code MakeDirectory(const std::string& dir) {
+  return ::mkdir(dir.c_str(), 0700) == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
 }
 
 const char* const UserDataFolderName = "plumbo";

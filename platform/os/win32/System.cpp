@@ -31,6 +31,8 @@ std::string GetExePath() {
   }
 }
 
+std::string DisplayName() { return ""; }
+
 std::string ExecutableVersion() {
   // The version resource Explorer shows; the compiled-in one when it is missing.
   const std::wstring exe = Widen(GetExePath());
@@ -50,14 +52,7 @@ std::string ExecutableVersion() {
   return text;
 }
 
-void ConsoleLines(const std::string& utf8) {
-  // A message of several lines (CR between them, as the dialogs take them)
-  // gives as many lines here, each marked as the game's.
-  std::string lines;
-  std::size_t start = 0;
-  for (std::size_t cr; (cr = utf8.find('\r', start)) != std::string::npos; start = cr + 1)
-    lines += "plumbo: " + utf8.substr(start, cr - start) + "\n";
-  lines += "plumbo: " + utf8.substr(start) + "\n";
+void WriteStandardError(const std::string& lines) {
   // A console shows every character when given UTF-16; a pipe or a file takes
   // the UTF-8 bytes.
   HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);

@@ -2,7 +2,6 @@
 
 #include <shlobj.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -57,28 +56,10 @@ std::string UserCacheDir(const char*, const char*) {
 
 std::string PasswdHomeDir() { return KnownFolder(FOLDERID_Profile); }
 
-bool ForceDirectories(const std::string& dir) {
-  const std::wstring wide = Widen(dir);
-  DWORD a = ::GetFileAttributesW(wide.c_str());
-  if (a != INVALID_FILE_ATTRIBUTES) {
-    if (a & FILE_ATTRIBUTE_DIRECTORY) return true;
-    errno = ENOTDIR;
-    return false;
-  }
-  const std::string parent = ExtractFileDir(dir);
-  if (!parent.empty() && parent != dir && !ForceDirectories(parent)) return false;
+std::error_code MakeDirectory(const std::string& dir) {
   // The folder inherits the access rules of the one above: under the
   // player's profile, theirs alone.
-  if (!::CreateDirectoryW(wide.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-    errno = ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
-    return false;
-  }
-  a = ::GetFileAttributesW(wide.c_str());
-  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) {
-    errno = ENOTDIR;
-    return false;
-  }
-  return true;
+  return ::CreateDirectoryW(Widen(dir).c_str(), nullptr) ? std::error_code() : LastWin32Error();
 }
 
 const char* const UserDataFolderName = "Plumbo";

@@ -309,10 +309,10 @@ TEST_F(InstanceGuard, SecondCopyGivesUpOnAFirstCopyThatAcceptsAndNeverAnswers) {
   std::atomic<bool> done{false};
   std::vector<int> taken;
   auto peer = std::async(std::launch::async, [&] {
-    pollfd p{first.RequestDescriptor(), POLLIN, 0};
+    pollfd p{int(first.RequestSource()), POLLIN, 0};
     while (!done)
       if (::poll(&p, 1, 20) > 0)
-        if (const int c = ::accept(first.RequestDescriptor(), nullptr, nullptr); c >= 0) taken.push_back(c);
+        if (const int c = ::accept(int(first.RequestSource()), nullptr, nullptr); c >= 0) taken.push_back(c);
   });
   TInstanceGuard second(Place());
   EXPECT_FALSE(second.Acquire());
@@ -442,7 +442,7 @@ TEST_F(InstanceGuard, FolderInTheSocketsPlace) {
     TInstanceGuard guard(Place());
     EXPECT_TRUE(guard.Acquire());
     EXPECT_EQ(guard.Place().Problem, "");
-    EXPECT_GE(guard.RequestDescriptor(), 0);
+    EXPECT_GE(guard.RequestSource(), 0);
     EXPECT_EQ(fs::symlink_status(dir / SocketName).type(), fs::file_type::socket);
   }
   fs::remove(dir / SocketName);
@@ -452,7 +452,7 @@ TEST_F(InstanceGuard, FolderInTheSocketsPlace) {
   EXPECT_TRUE(guard.Acquire());
   EXPECT_NE(guard.Place().Problem.find(dir / SocketName + " is a folder"), std::string::npos)
       << guard.Place().Problem;
-  EXPECT_EQ(guard.RequestDescriptor(), -1);
+  EXPECT_EQ(guard.RequestSource(), NoWakeSource);
   EXPECT_TRUE(fs::exists(dir / SocketName + "/keep"));
 }
 

@@ -3,7 +3,7 @@
 // and the modifier set (shared with the backends).
 #include <cstdint>
 
-#include "platform/backend/Input.h"
+#include "platform/input/Input.h"
 
 // windows.h names the same codes as macros: where it came first, its names serve.
 #ifndef VK_BACK

@@ -1,7 +1,7 @@
 #pragma once
 // The words of input that the backends and the controls share: the held
 // modifiers, the mouse buttons and the pointer's pictures. The key codes are
-// the virtual-key numbers of ui/Keys.h.
+// the virtual-key numbers of input/Keys.h.
 #include <cstdint>
 
 // Held modifiers, as a set of bits.

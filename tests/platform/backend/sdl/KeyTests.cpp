@@ -1,11 +1,30 @@
-// Virtual-key codes of keys on other layouts than the US one, and the numeric
-// pad with NumLock off and on. The codes are those of the original platform,
-// which the settings file stores.
+// Virtual-key codes of keys by their place on a US keyboard and on other
+// layouts, and the numeric pad with NumLock off and on. The codes are those of
+// the original platform, which the settings file stores.
 #include <gtest/gtest.h>
 
 #include "platform/backend/sdl/Keymap.h"
 
 namespace {
+
+TEST(Keys, ScancodesMapToTheVirtualKeyCodesTheSettingsFileStores) {
+  struct Case {
+    int scancode;
+    bool numLock;
+    std::uint16_t vk;
+  };
+  const Case cases[] = {
+      {4, false, 'A'},    {29, false, 'Z'},   {30, false, '1'},   {39, false, '0'},   {40, false, VK_RETURN},
+      {88, true, VK_RETURN}, {41, false, VK_ESCAPE}, {44, false, VK_SPACE}, {42, false, VK_BACK},
+      {43, false, VK_TAB}, {80, false, VK_LEFT}, {82, false, VK_UP}, {79, false, VK_RIGHT}, {81, false, VK_DOWN},
+      {73, false, VK_INSERT}, {76, false, VK_DELETE}, {74, false, VK_HOME}, {77, false, VK_END},
+      {75, false, VK_PRIOR}, {78, false, VK_NEXT}, {58, false, VK_F1}, {62, false, VK_F5},
+      {98, true, 96},     {89, true, 97},     {97, true, 105},    {99, true, 110},    {84, true, 111},
+      {85, true, 106},    {86, true, 109},    {87, true, 107},    {92, false, VK_LEFT}, {98, false, VK_INSERT},
+      {90, false, VK_DOWN}, {93, false, VK_CLEAR}, {84, false, 111}, {225, false, VK_SHIFT}, {200, false, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScancodeToVirtualKey(c.scancode, c.numLock), c.vk) << c.scancode;
+}
 
 // SDL's keycode of a key that types no character: its scancode with bit 30 set.
 constexpr int NoCharacter(int scancode) { return scancode | (1 << 30); }
