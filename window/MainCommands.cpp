@@ -29,7 +29,10 @@ TfmMainPlumbo::THalt::~THalt() noexcept(false) {
   // halts and resumes on its own, has the next word.
   if (std::uncaught_exceptions() > FUnwinding) return;
   if (FHalted) FWindow.FEngine->SetPaused(FPaused);
-  if (FEnd == ThenResume) FWindow.Resume();
+  if (FEnd == ThenResume)
+    FWindow.Resume();
+  else
+    FWindow.WakeGravity();
 }
 
 void TfmMainPlumbo::pNewGameClick(TControl&) {
@@ -38,6 +41,7 @@ void TfmMainPlumbo::pNewGameClick(TControl&) {
     GameEnded();  // the score of a game in progress may still enter the table
     lGameOver.Hide();
     lPaused.Hide();
+    CountSleptTicks();  // at the old game's level
     FEngine->NewGame();
     halt.PlayOn();
   }

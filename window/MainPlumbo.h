@@ -13,6 +13,7 @@
 #include "storage/KeyBindings.h"
 #include "storage/SettingsFile.h"
 #include "window/Gravity.h"
+#include "window/HeldKeys.h"
 
 
 class TfmMainPlumbo : public TfmBaseForm {
@@ -25,8 +26,11 @@ class TfmMainPlumbo : public TfmBaseForm {
   void FormCreate(TControl& sender);
   void FormDestroy(TControl& sender);
   void FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState shift);
+  void FormKeyUp(TControl& sender, std::uint16_t& key, TShiftState shift);
+  void FormMinimize(TControl& sender);
   void FormCloseQuery(TControl& sender, bool& canClose);
   void tTimerTimer(TTimer& sender);
+  void tKeyRepeatTimer(TTimer& sender);
   void pbBucketPaint(TControl& sender);
   void NextPaintBoxPaint(TControl& sender);
   void lbHighScoresDrawItem(TControl& control, int index, const TRect& rect, TOwnerDrawState state);
@@ -75,6 +79,8 @@ class TfmMainPlumbo : public TfmBaseForm {
   TPanel pPause{this, "pPause"};
   TLabel lPaused{&pBucket, "lPaused"};
   TLabel lGameOver{&pBucket, "lGameOver"};
+  // The beat of the moves held down (FHeldKeys); runs only while one is.
+  TTimer tKeyRepeat;
 
   // The game's state, for the entry and for tests.
   TPlumbo* Engine() const { return FEngine.get(); }
@@ -95,6 +101,7 @@ class TfmMainPlumbo : public TfmBaseForm {
   // at the end, so one quit never saves twice.
   bool FQuitSaved = false;
   int FShownScores = 0;  // rows of the score list that hold an entry
+  THeldKeys FHeldKeys;
   // The place read at start, in screen pixels, and the window pixel it put the
   // window on: a scaled window lies on whole window pixels only, so as long as
   // it stays there the place read is saved again, to the pixel.
@@ -104,6 +111,16 @@ class TfmMainPlumbo : public TfmBaseForm {
     bool Kept = false;
     std::int32_t Saved(int window, int scale) const { return Kept && window == Window ? Screen : window * scale; }
   } FReadTop, FReadLeft;
+
+  // The gravity clock asleep while play is halted: its missed ticks counted
+  // as it would have counted them (before the level changes), and woken on its
+  // beat when play goes on.
+  void CountSleptTicks();
+  void WakeGravity();
+  // A bound key's action; the first binding that matches decides.
+  void PlayKey(std::uint16_t key);
+  // Sets tKeyRepeat to the next held move's beat, or stops it.
+  void ArmKeyRepeat();
 
   // Play halted around a dialog, for every command that opens one: the
   // engine's pause flag is remembered and set while the guard lives, then put

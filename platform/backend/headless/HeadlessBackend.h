@@ -52,10 +52,13 @@ class THeadlessBackend : public TBackend {
   std::int64_t NowMs() override { return FClock; }
   TSize ScreenSize() override { return FScreen; }
   int ScaleFactor() override { return Scale; }
+  TKeyRepeatRate KeyRepeat() override { return Repeat; }
 
   // ---- the test's side ----
   // Screen pixels per window pixel, as a high-density display has them.
   int Scale = 1;
+  // The keyboard's repeat as the system's settings would have it.
+  TKeyRepeatRate Repeat;
   // Input for the window that has the focus (the last one shown).
   void Push(TInputEvent e);
   // How far the virtual clock may run before the program parks again.

@@ -222,4 +222,22 @@ TEST(KeySymbols, KindsOfKeysyms) {
   }
 }
 
+// Each press is looked up in the layout group its own state names (X11 keeps
+// the group in bits 13 and 14), with no modifier: the key's label.
+TEST(KeySymbols, APressIsLookedUpInTheGroupOfItsState) {
+  const unsigned shift = 1, lock = 2, control = 4, numLock = 0x10, button1 = 0x100;
+  const struct {
+    unsigned state, lookup;
+  } cases[] = {
+      {0, 0},
+      {1u << 13, 1u << 13},                                  // group 1
+      {2u << 13, 2u << 13},                                  // group 2
+      {3u << 13, 3u << 13},                                  // group 3
+      {(1u << 13) | shift | numLock, 1u << 13},              // modifiers dropped, the group kept
+      {shift | lock | control | numLock | button1, 0},       // group 0 however many modifiers
+      {(2u << 13) | control | button1, 2u << 13},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GroupOnlyState(c.state), c.lookup) << std::hex << c.state;
+}
+
 }  // namespace

@@ -89,4 +89,27 @@ TEST(Scale, DownRoundsTowardsMinusInfinity) {
   }
   EXPECT_EQ(two.Up(-3), -6);
 }
+// The window's hit test answers in window pixels; the press comes in screen
+// pixels, a factor of them to each window pixel.
+TEST(Scale, APressOnTheScreenIsHitTestedInWindowPixels) {
+  // Draggable: the title strip, window pixels (0..399, 0..19), but not (310, 6).
+  const auto hitTest = [](int x, int y) { return x >= 0 && x < 400 && y >= 0 && y < 20 && !(x == 310 && y == 6); };
+  const struct {
+    int factor, x, y;
+    bool draggable;
+  } cases[] = {
+      {2, 600, 12, true},   {2, 601, 13, true},    // window (300, 6)
+      {2, 620, 12, false},  {2, 621, 13, false},   // window (310, 6)
+      {1, 300, 6, true},    {1, 310, 6, false},
+      {2, 799, 12, true},   {2, 800, 12, false},   // window 399 and 400
+      {2, 600, 39, true},   {2, 600, 40, false},   // window 19 and 20
+      {3, 930, 18, false},  {3, 933, 18, true},    // window (310, 6) and (311, 6)
+      {2, -1, 12, false},                          // left of the window: -1, not 0
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DraggableAtScreen(hitTest, TScale{c.factor}, c.x, c.y), c.draggable)
+        << "(" << c.x << ", " << c.y << ") at factor " << c.factor;
+  EXPECT_FALSE(DraggableAtScreen(nullptr, TScale{2}, 600, 12));
+}
+
 }  // namespace
