@@ -271,6 +271,21 @@ TEST_F(HeldKeys, ADialogEndsAHeldMove) {
   EXPECT_FALSE(AtTheLeftWall());
 }
 
+// Held while a dialog opens and let go before it closes: the release went to
+// the dialog, and the move stops all the same.
+TEST_F(HeldKeys, AKeyLetGoOfInAQuickDialogStops) {
+  StartGame();
+  h.Hold(VK_LEFT);
+  h.Key(VK_F4);
+  ASSERT_EQ(DialogCaption(), "about");
+  h.Release(VK_LEFT);  // to About
+  h.Key(VK_RETURN);
+  ASSERT_EQ(DialogCaption(), "");
+  const int col = Engine().Col();
+  h.Advance(1000);
+  EXPECT_EQ(Engine().Col(), col);
+}
+
 // ---- out of sight ----
 
 TEST_F(GameTest, MinimisedDuringAGameItPausesAsF3Does) {

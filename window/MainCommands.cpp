@@ -19,6 +19,7 @@ const char* const Credits = "Made by the Plumbo team\r";
 
 TfmMainPlumbo::THalt::THalt(TfmMainPlumbo& window, TEnd end)
     : FWindow(window), FEnd(end), FHalted(bool(window.FEngine)), FUnwinding(std::uncaught_exceptions()) {
+  FWindow.LetGoOfKeys();
   if (!FHalted) return;
   FPaused = FWindow.FEngine->Paused();
   FWindow.FEngine->SetPaused(true);
@@ -89,6 +90,7 @@ void TfmMainPlumbo::GameEnded() {
   lGameOver.Show();
   if (FEngine->GameOver() || !FHighScore->Qualifies(FEngine->Score())) return;
   FPromptScore = FEngine->Score();
+  LetGoOfKeys();
   struct TClosed {
     std::int32_t& Score;
     ~TClosed() { Score = -1; }

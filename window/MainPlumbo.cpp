@@ -200,9 +200,13 @@ void TfmMainPlumbo::ArmKeyRepeat() {
   tKeyRepeat.SetEnabled(true);
 }
 
-void TfmMainPlumbo::FormMinimize(TControl&) {
+void TfmMainPlumbo::LetGoOfKeys() {
   FHeldKeys.Clear();
   ArmKeyRepeat();
+}
+
+void TfmMainPlumbo::FormMinimize(TControl&) {
+  LetGoOfKeys();
   // Out of sight a game would go on unseen: it waits, paused as F3 pauses it.
   if (FEngine && !FEngine->GameOver() && !FEngine->Paused()) pPauseClick(*this);
 }

@@ -121,6 +121,9 @@ class TfmMainPlumbo : public TfmBaseForm {
   void PlayKey(std::uint16_t key);
   // Sets tKeyRepeat to the next held move's beat, or stops it.
   void ArmKeyRepeat();
+  // A dialog takes the keyboard, and a key's release goes there: no move is
+  // held any more.
+  void LetGoOfKeys();
 
   // Play halted around a dialog, for every command that opens one: the
   // engine's pause flag is remembered and set while the guard lives, then put
