@@ -3,16 +3,20 @@
 # executable, in build/release/window/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# A player hears of the packages only when some are missing, and of the build
+# only when it fails: then every word of it.
+bash scripts/setup.sh --quiet
 build=build/release
 game=$build/window/plumbo
-# CMake's progress is noise to a player; what it says on failure is not.
+# CMake's and the compiler's progress is noise to a player; what they say on
+# failure is not.
 if ! log=$(cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release 2>&1); then
   printf '%s\n' "$log" >&2
   echo "play: setting up the build in $build failed (see above)." >&2
   exit 1
 fi
-if ! cmake --build "$build" --target plumbo; then
+if ! log=$(cmake --build "$build" --target plumbo 2>&1); then
+  printf '%s\n' "$log" >&2
   echo "play: building the game failed (see above)." >&2
   exit 1
 fi

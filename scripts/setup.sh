@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever Plumbo needs to build, run and test that this
 # machine does not have yet. Safe to run again: it installs only what is missing.
+#   setup.sh [--quiet]   --quiet: say nothing when nothing is missing
 set -euo pipefail
+quiet=0
+[[ ${1:-} == --quiet ]] && quiet=1
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
@@ -28,7 +31,7 @@ for p in "${packages[@]}"; do
 done
 
 if [[ ${#missing[@]} -eq 0 ]]; then
-  echo "setup: every package Plumbo needs is installed."
+  [[ $quiet == 1 ]] || echo "setup: every package Plumbo needs is installed."
   exit 0
 fi
 

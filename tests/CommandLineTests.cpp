@@ -71,6 +71,26 @@ TEST(CommandLine, WhatItDoesNotKnowIsOneLineOnStandardErrorAndExitCodeTwo) {
   }
 }
 
+// Two known options: the first decides, as the usage's "[OPTION]" has one.
+TEST(CommandLine, OfTwoOptionsTheFirstDecides) {
+  const std::string usage = Ask({"--help"}).Out, version = "plumbo 1.2.3\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--version", "--help"}, version}, {{"-V", "-h"}, version},     {{"-V", "--help"}, version},
+      {{"--help", "--version"}, usage},   {{"-h", "-V"}, usage},       {{"-h", "--version"}, usage},
+      {{"--version", "--version"}, version}, {{"-h", "-h"}, usage},
+  };
+  for (const auto& c : cases) {
+    const TCommandLineAnswer a = Ask(c.args);
+    EXPECT_FALSE(a.Play) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(a.ExitCode, 0) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(a.Out, c.out) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(a.Err, "") << c.args[0] << " " << c.args[1];
+  }
+}
+
 // The usage names the file without making its folder.
 TEST(CommandLine, TheSettingsPathForTheUsageMakesNoFolder) {
   TTempDir home;

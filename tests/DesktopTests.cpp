@@ -175,4 +175,136 @@ TEST_F(Pointer, DialogButtonsHaveTheHandAndTheBlockedMainWindowNot) {
   EXPECT_EQ(MoveTo(*Main(), 262, 178), TCursor::crHandPoint);
 }
 
+// ---- held keys ----
+
+class HeldKeys : public GameTest {
+ protected:
+  void StartGame() {
+    Start({T, T, T});
+    stage.Backend.Repeat = {250, 30};
+    h.Key(VK_F1);
+  }
+  // No move to the left is left: the piece is at the wall.
+  bool AtTheLeftWall() {
+    const int col = Engine().Col();
+    Engine().MoveLeft();
+    const bool wall = Engine().Col() == col;
+    if (!wall) Engine().MoveRight();
+    return wall;
+  }
+};
+
+// The system repeats only the newest key: a turn tapped while Left is held
+// would end the slide. The held move goes on by itself to the wall.
+TEST_F(HeldKeys, AHeldMoveGoesOnWhileAnotherKeyIsTappedUntilItsRelease) {
+  StartGame();
+  const int col = Engine().Col();
+  h.Hold(VK_LEFT);
+  EXPECT_EQ(Engine().Col(), col - 1);
+  h.Advance(100);
+  h.Key(VK_UP);  // the system's repeats of Left end here
+  EXPECT_EQ(Engine().Col(), col - 1);
+  EXPECT_EQ(Engine().Rotation(), 1);
+  h.Advance(1000);
+  EXPECT_TRUE(AtTheLeftWall()) << "col " << Engine().Col();
+  h.Release(VK_LEFT);
+  // Let go, nothing moves by itself; a tap is one move.
+  h.Key(VK_RIGHT);
+  const int after = Engine().Col();
+  h.Advance(1000);
+  EXPECT_EQ(Engine().Col(), after);
+}
+
+TEST_F(HeldKeys, TheSystemsDelayAndRateAndNotItsRepeatsOfTheMove) {
+  StartGame();
+  stage.Backend.Repeat = {400, 100};
+  const int col = Engine().Col();
+  h.Hold(VK_RIGHT);
+  h.Hold(VK_RIGHT, true);  // the system's own repeat: left out
+  EXPECT_EQ(Engine().Col(), col + 1);
+  h.Advance(399);
+  EXPECT_EQ(Engine().Col(), col + 1);
+  h.Advance(1);
+  EXPECT_EQ(Engine().Col(), col + 2);
+  h.Advance(99);
+  EXPECT_EQ(Engine().Col(), col + 2);
+  h.Advance(1);
+  EXPECT_EQ(Engine().Col(), col + 3);
+  h.Release(VK_RIGHT);
+  h.Advance(500);
+  EXPECT_EQ(Engine().Col(), col + 3);
+}
+
+TEST_F(HeldKeys, FastDownIsAHeldMoveToo) {
+  StartGame();
+  TPlumboProbe::SetLevel(Engine(), -1000);  // no gravity step meanwhile
+  const int row = Engine().Row();
+  h.Hold(VK_DOWN);
+  h.Advance(250 + 30 * 2);  // the press, then three beats
+  EXPECT_EQ(Engine().Row(), row + 4);
+  h.Release(VK_DOWN);
+  h.Advance(500);
+  EXPECT_EQ(Engine().Row(), row + 4);
+}
+
+TEST_F(HeldKeys, TurnsRepeatOnlyAsTheSystemDoes) {
+  StartGame();
+  h.Hold(VK_UP);
+  EXPECT_EQ(Engine().Rotation(), 1);
+  h.Advance(1000);
+  EXPECT_EQ(Engine().Rotation(), 1);
+  h.Hold(VK_UP, true);
+  EXPECT_EQ(Engine().Rotation(), 2);
+}
+
+// A dialog takes the keyboard, and with it the key's release: the move stops.
+TEST_F(HeldKeys, ADialogEndsAHeldMove) {
+  StartGame();
+  h.Hold(VK_LEFT);
+  h.Key(VK_F4);
+  ASSERT_EQ(DialogCaption(), "about");
+  h.Advance(1000);
+  h.Key(VK_RETURN);
+  const int col = Engine().Col();
+  h.Advance(1000);
+  EXPECT_EQ(Engine().Col(), col);
+  EXPECT_FALSE(AtTheLeftWall());
+}
+
+// Held while a dialog opens and let go before it closes: the release went to
+// the dialog, and the move stops all the same.
+TEST_F(HeldKeys, AKeyLetGoOfInAQuickDialogStops) {
+  StartGame();
+  h.Hold(VK_LEFT);
+  h.Key(VK_F4);
+  ASSERT_EQ(DialogCaption(), "about");
+  h.Release(VK_LEFT);  // to About
+  h.Key(VK_RETURN);
+  ASSERT_EQ(DialogCaption(), "");
+  const int col = Engine().Col();
+  h.Advance(1000);
+  EXPECT_EQ(Engine().Col(), col);
+}
+
+// ---- out of sight ----
+
+TEST_F(GameTest, MinimisedDuringAGameItPausesAsF3Does) {
+  Start({Square, Square});
+  h.Minimize();  // no game: nothing to pause
+  EXPECT_FALSE(Main()->lPaused.Visible());
+  h.Key(VK_F1);
+  const int row = Engine().Row();
+  h.Minimize();
+  EXPECT_TRUE(Engine().Paused());
+  EXPECT_TRUE(Main()->lPaused.Visible());
+  h.Advance(3000);
+  EXPECT_EQ(Engine().Row(), row);
+  h.Minimize();  // once more, still paused
+  EXPECT_TRUE(Engine().Paused());
+  h.Key(VK_F3);
+  EXPECT_FALSE(Engine().Paused());
+  EXPECT_FALSE(Main()->lPaused.Visible());
+  EXPECT_EQ(Engine().Row(), row + 2);
+}
+
 }  // namespace

@@ -351,6 +351,34 @@ INSTANTIATE_TEST_SUITE_P(Places, StoredPosition,
                                            TStoredPlace{INT_MIN, INT_MAX, 0, 834},  // edited by hand
                                            TStoredPlace{INT_MAX, INT_MIN, 585, 0}));
 
+// On a display of factor 2 the window lies on even screen pixels only; an odd
+// place read comes back as it was, and once the window moves, where it is.
+class ScaledPlace : public GameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScaledPlace, AnOddPlaceRoundTripsUntilTheWindowMoves) {
+  const bool moved = GetParam();
+  {
+    THighScore table;
+    table.SetDefaults();
+    TFileStream f(SettingsFile(), TFileMode::fmCreate);
+    WriteSettings(f, {"", TKeyBindings{}, table, 51, 101});
+  }
+  stage.Backend.Scale = 2;
+  Start();
+  EXPECT_EQ(Main()->Top(), 25);
+  EXPECT_EQ(Main()->Left(), 50);
+  if (moved) Main()->SetBounds(Main()->Left() + 7, Main()->Top(), Main()->Width(), Main()->Height());
+  h.Key(VK_F5);
+  h.Key('Y');
+  ASSERT_TRUE(h.Finished());
+  const TSaved saved = ReadBack(SettingsFile());
+  EXPECT_EQ(saved.top, 51);
+  EXPECT_EQ(saved.left, moved ? 114 : 101);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ScaledPlace, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Moved" : "Unmoved"; });
+
 struct TScreensCase {
   const char* name;
   TRect window;

@@ -222,6 +222,78 @@ TEST_F(GameTest, GravityFollowsTheLevel) {
   EXPECT_EQ(Engine().Row(), row + 10);
 }
 
+// With nothing to fall the clock sleeps (no wake-ups), yet the count goes on
+// as if it had ticked all along: the timer started at 0 ticks every 50 ms, so
+// at level 0 the steps come at ticks 11, 22, 33, ... whatever halted play.
+TEST_F(GameTest, WithNoGameTheGravityClockSleeps) {
+  Start();
+  h.Advance(100);
+  EXPECT_FALSE(Main()->tTimer.Enabled());
+  h.Advance(100000);
+  EXPECT_FALSE(Main()->tTimer.Enabled());
+}
+
+struct SleepCase {
+  const char* name;
+  // From a new game at 0 ms to play going on at 1000 ms; checks the clock sleeps.
+  std::function<void(THarness&, TfmMainPlumbo&)> halt;
+  int nextStep;  // ms
+};
+class GravityAsleep : public GameTest, public ::testing::WithParamInterface<SleepCase> {};
+
+TEST_P(GravityAsleep, WakesOnTheBeatItWouldHaveKept) {
+  Start({Bar, Bar, Bar});
+  h.Key(VK_F1);
+  EXPECT_TRUE(Main()->tTimer.Enabled());
+  GetParam().halt(h, *Main());
+  ASSERT_EQ(DialogCaption(), "");
+  ASSERT_EQ(stage.Backend.Clock(), 1000);
+  ASSERT_FALSE(Engine().Paused());
+  const int row = Engine().Row();
+  h.Advance(GetParam().nextStep - 1000 - 1);
+  EXPECT_EQ(Engine().Row(), row);
+  h.Advance(1);
+  EXPECT_EQ(Engine().Row(), row + 1);
+  h.Advance(549);
+  EXPECT_EQ(Engine().Row(), row + 1);
+  h.Advance(1);
+  EXPECT_EQ(Engine().Row(), row + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Halts, GravityAsleep,
+    ::testing::Values(
+        SleepCase{"Paused",
+                  [](THarness& h, TfmMainPlumbo& m) {
+                    h.Advance(20);
+                    h.Key(VK_F3);
+                    h.Advance(980);
+                    EXPECT_FALSE(m.tTimer.Enabled()) << "the clock ticks while paused";
+                    h.Key(VK_F3);
+                  },
+                  1100},
+        SleepCase{"AboutOpen",
+                  [](THarness& h, TfmMainPlumbo& m) {
+                    h.Advance(120);
+                    h.Key(VK_F4);
+                    h.Advance(880);
+                    EXPECT_FALSE(m.tTimer.Enabled()) << "the clock ticks under a dialog";
+                    h.Key(VK_RETURN);
+                  },
+                  1100},
+        // The ticks before the new game count at the old game's level 5 (a step
+        // every 6 ticks), those after at level 0: 19 ticks asleep leave 2.
+        SleepCase{"NewGameAfterAPauseAtLevel5",
+                  [](THarness& h, TfmMainPlumbo& m) {
+                    TPlumboProbe::SetLevel(*m.Engine(), 5);
+                    h.Key(VK_F3);
+                    h.Advance(1000);
+                    h.Key(VK_F1);
+                    h.Key('Y');
+                  },
+                  1450}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameTest, BoundKeysMoveThePieceAndModifiersAreIgnored) {
   Start({T});
   h.Key(VK_F1);

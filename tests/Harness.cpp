@@ -67,6 +67,30 @@ void THarness::Key(std::uint16_t vk, TShiftState shift) {
   e.Key = vk;
   e.Shift = shift;
   Backend.Push(e);
+  e.Kind = TEventKind::KeyUp;
+  Backend.Push(e);
+  Resume();
+}
+
+void THarness::Hold(std::uint16_t vk, bool repeat) {
+  TInputEvent e;
+  e.Kind = TEventKind::KeyDown;
+  e.Key = vk;
+  e.Repeat = repeat;
+  Backend.Push(e);
+  Resume();
+}
+
+void THarness::Release(std::uint16_t vk) {
+  TInputEvent e;
+  e.Kind = TEventKind::KeyUp;
+  e.Key = vk;
+  Backend.Push(e);
+  Resume();
+}
+
+void THarness::Minimize() {
+  Backend.Push({TEventKind::Minimized});
   Resume();
 }
 

@@ -41,7 +41,13 @@ class THarness {
   bool Finished() const { return FFinished; }
 
   // Input for the window that has the focus, each followed by the program's turn.
+  // Key taps the key: down and up again.
   void Key(std::uint16_t vk, TShiftState shift = 0);
+  // A key held down (REPEAT: the system's repeat of it), and let go.
+  void Hold(std::uint16_t vk, bool repeat = false);
+  void Release(std::uint16_t vk);
+  // The system minimised the window that has the focus.
+  void Minimize();
   void Type(const std::string& cp1252);
   // Left click (press and release) on the middle of a control of the focused form.
   void Click(const std::string& control);

@@ -154,14 +154,18 @@ TEST_F(OptionsFlow, PlainBackgroundFromTheFileAndEveryWindowChangesAtOnce) {
   ASSERT_EQ(DialogCaption(), "about");
   TForm& about = *h.Focused();
   EXPECT_TRUE(Plain(about, TitleGaps));
-  // Switched while both are open: both change, at the next turn of the loop
-  // (the gravity clock's next tick).
+  // Switched while both are open: both change, at the next turn of the loop.
+  // Play is halted and its clock asleep, so a pointer move makes that turn.
+  const auto nextTurn = [&] {
+    h.Backend.Push(TInputEvent(TEventKind::MouseMove));
+    h.Resume();
+  };
   SetBackgroundWaves(true);
-  h.Advance(TimerInterval);
+  nextTurn();
   EXPECT_TRUE(Waves(*Main(), MainBare));
   EXPECT_TRUE(Waves(about, TitleGaps));
   SetBackgroundWaves(false);
-  h.Advance(TimerInterval);
+  nextTurn();
   EXPECT_TRUE(Plain(*Main(), MainBare));
   EXPECT_TRUE(Plain(about, TitleGaps));
   h.Key(VK_RETURN);

@@ -230,6 +230,43 @@ INSTANTIATE_TEST_SUITE_P(Settings, SharedFolder,
                                            SharedCase{"StickyNotWritableByAll", 01775, 1, 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The foreign link second in the chain: the player's own plumbo.cfg, in a
+// private folder, leads to another user's link in a sticky shared folder,
+// which leads to the player's file. That link is not followed either; the
+// report names it, and the player's own link, first in the chain, is the one
+// kept aside.
+TEST_F(LinkedSettings, AnotherUsersLinkSecondInTheChainIsNotFollowedAndIsNamed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link and a folder to other users";
+  const std::string shared = dir / "shared", mine = dir / "mine/scores.cfg", planted = shared + "/x.cfg";
+  const std::string path = dir / "private/plumbo.cfg";
+  fs::create_directories(dir / "mine");
+  fs::create_directories(dir / "private");
+  ASSERT_EQ(::chmod((dir / "private").c_str(), 0700), 0);
+  WriteAll(mine, FileWithLeft(11));
+  fs::create_directory(shared);
+  ASSERT_EQ(::chown(shared.c_str(), 1, 1), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  fs::create_symlink(mine, planted);
+  ASSERT_EQ(::lchown(planted.c_str(), 2, 2), 0);
+  fs::create_symlink(planted, path);
+
+  const TRun run = StartAndEnd(path);
+  EXPECT_EQ(run.load, "Cannot open file " + path);
+  EXPECT_EQ(run.left, std::nullopt);
+  EXPECT_EQ(run.report, run.load + "\rIt is a link to " + planted +
+                            ", another user's link in a shared folder: it will be kept as "
+                            "plumbo.cfg.unreadable at the next save.");
+  EXPECT_EQ(run.save, "");
+  // Nothing was written through either link: the player's file and the planted
+  // link stay as they were; the player's own link is kept aside, a file saved.
+  EXPECT_EQ(ReadAll(mine), FileWithLeft(11));
+  EXPECT_EQ(fs::read_symlink(planted), mine);
+  EXPECT_EQ(fs::read_symlink(path + ".unreadable"), planted);
+  EXPECT_EQ(KindOf(path), fs::file_type::regular);
+  EXPECT_EQ(StartAndEnd(path).left, 42);
+  EXPECT_EQ(ReadAll(mine), FileWithLeft(11));
+}
+
 // The same as an unprivileged player: someone else's link cannot be moved from
 // someone else's sticky folder, so no save goes there at all, and the player's
 // file, the link's target, stays as it was.

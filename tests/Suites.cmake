@@ -19,8 +19,8 @@ function(plumbo_suites add)
 
   # The whole game through the headless backend.
   cmake_language(CALL ${add} game_tests ${T}/GameFlowTests.cpp ${T}/DialogTests.cpp ${T}/ConfigTests.cpp
-                 ${T}/DesktopTests.cpp ${T}/EndingTests.cpp ${T}/OptionsFlowTests.cpp ${T}/SixtileFlowTests.cpp
-                 ${T}/SoundFlowTests.cpp)
+                 ${T}/DesktopTests.cpp ${T}/EndingTests.cpp ${T}/GravityTests.cpp ${T}/OptionsFlowTests.cpp
+                 ${T}/SixtileFlowTests.cpp ${T}/SoundFlowTests.cpp)
   target_link_libraries(game_tests PRIVATE plumbo_harness plumbo_window)
 
   # The sound: the platform's synthesiser, note clock, queue and mixer, and the

@@ -19,6 +19,7 @@ const char* const Credits = "Made by the Plumbo team\r";
 
 TfmMainPlumbo::THalt::THalt(TfmMainPlumbo& window, TEnd end)
     : FWindow(window), FEnd(end), FHalted(bool(window.FEngine)), FUnwinding(std::uncaught_exceptions()) {
+  FWindow.LetGoOfKeys();
   if (!FHalted) return;
   FPaused = FWindow.FEngine->Paused();
   FWindow.FEngine->SetPaused(true);
@@ -32,7 +33,10 @@ TfmMainPlumbo::THalt::~THalt() noexcept(false) {
   // halts and resumes on its own, has the next word.
   if (std::uncaught_exceptions() > FUnwinding) return;
   if (FHalted) FWindow.FEngine->SetPaused(FPaused);
-  if (FEnd == ThenResume) FWindow.Resume();
+  if (FEnd == ThenResume)
+    FWindow.Resume();
+  else
+    FWindow.WakeGravity();
   FWindow.SoundFollowsPlay();
 }
 
@@ -46,6 +50,7 @@ void TfmMainPlumbo::pNewGameClick(TControl&) {
     UseChosenType();
     lGameOver.Hide();
     lPaused.Hide();
+    CountSleptTicks();  // at the old game's level
     FEngine->NewGame();
     FSound->NewGame();
     FSound->SetLevel(0);
@@ -99,6 +104,7 @@ void TfmMainPlumbo::GameEnded() {
   SoundFollowsPlay();  // the tune stops; the end's own sound plays out
   if (FEngine->GameOver() || !Table().Qualifies(FEngine->Score())) return;
   FPromptScore = FEngine->Score();
+  LetGoOfKeys();
   struct TClosed {
     std::int32_t& Score;
     ~TClosed() { Score = -1; }

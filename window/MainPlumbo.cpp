@@ -94,6 +94,9 @@ TfmMainPlumbo::TfmMainPlumbo(const std::string& settingsPath)
   OnCreate = [this](TControl& s) { FormCreate(s); };
   OnDestroy = [this](TControl& s) { FormDestroy(s); };
   OnKeyDown = [this](TControl& s, std::uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+  OnKeyUp = [this](TControl& s, std::uint16_t& k, TShiftState sh) { FormKeyUp(s, k, sh); };
+  OnMinimize = [this](TControl& s) { FormMinimize(s); };
+  tKeyRepeat.OnTimer = [this](TTimer& t) { tKeyRepeatTimer(t); };
   OnCloseQuery = [this](TControl& s, bool& c) { FormCloseQuery(s, c); };
 }
 
@@ -164,6 +167,21 @@ void TfmMainPlumbo::FormKeyDown(TControl&, std::uint16_t& key, TShiftState shift
     default: break;
   }
   if (!FEngine) return;
+  // A held move (fast down, left, right) acts again on its own beat until its
+  // key is let go, also while other keys come and go; the system, which
+  // repeats only the newest key, is left out of it. Turns and drops repeat as
+  // the system repeats them.
+  if (key == FKeys.FastDown || key == FKeys.Left || (key == FKeys.Right && key != FKeys.Rotate)) {
+    // (A key already held when the window got the keyboard starts its beat here.)
+    if (KeyRepeating() && FHeldKeys.Holds(key)) return;
+    FHeldKeys.SetRate(App().Backend().KeyRepeat());
+    FHeldKeys.Press(key, App().Now());
+    ArmKeyRepeat();
+  }
+  PlayKey(key);
+}
+
+void TfmMainPlumbo::PlayKey(std::uint16_t key) {
   if (key == FKeys.FastDown)
     FEngine->StepDown();
   else if (key == FKeys.Left)
@@ -178,6 +196,37 @@ void TfmMainPlumbo::FormKeyDown(TControl&, std::uint16_t& key, TShiftState shift
     FEngine->Drop();
 }
 
+void TfmMainPlumbo::FormKeyUp(TControl&, std::uint16_t& key, TShiftState) {
+  FHeldKeys.Release(key);
+  ArmKeyRepeat();
+}
+
+void TfmMainPlumbo::tKeyRepeatTimer(TTimer&) {
+  // A dialog has the keyboard now, and the key's release goes there.
+  if (App().ModalForm()) FHeldKeys.Clear();
+  for (std::uint16_t key : FHeldKeys.Due(App().Now()))
+    if (FEngine) PlayKey(key);
+  ArmKeyRepeat();
+}
+
+void TfmMainPlumbo::ArmKeyRepeat() {
+  tKeyRepeat.SetEnabled(false);
+  if (FHeldKeys.Empty()) return;
+  tKeyRepeat.Interval = int(std::max<std::int64_t>(FHeldKeys.NextDue() - App().Now(), 1));
+  tKeyRepeat.SetEnabled(true);
+}
+
+void TfmMainPlumbo::LetGoOfKeys() {
+  FHeldKeys.Clear();
+  ArmKeyRepeat();
+}
+
+void TfmMainPlumbo::FormMinimize(TControl&) {
+  LetGoOfKeys();
+  // Out of sight a game would go on unseen: it waits, paused as F3 pauses it.
+  if (FEngine && !FEngine->GameOver() && !FEngine->Paused()) pPauseClick(*this);
+}
+
 void TfmMainPlumbo::tTimerTimer(TTimer&) {
   // The first tick comes once the window is on the screen: opening a sound
   // device (which may take a while) never holds the window back.
@@ -190,6 +239,19 @@ void TfmMainPlumbo::tTimerTimer(TTimer&) {
     FTickCount = 0;
     FEngine->StepDown();
   }
+  // Nothing falls while play is halted (no game, paused, a dialog): no need
+  // to wake every 50 ms for it.
+  if (!FEngine || FEngine->Paused()) tTimer.Sleep();
+}
+
+void TfmMainPlumbo::CountSleptTicks() {
+  if (FEngine) FTickCount = CountedTicks(FTickCount, tTimer.SleptTicks(), FEngine->Level());
+}
+
+void TfmMainPlumbo::WakeGravity() {
+  if (!FEngine || FEngine->Paused() || !tTimer.Asleep()) return;
+  CountSleptTicks();
+  tTimer.Wake();
 }
 
 void TfmMainPlumbo::pbBucketPaint(TControl&) {
@@ -235,6 +297,7 @@ void TfmMainPlumbo::lbHighScoresDrawItem(TControl&, int index, const TRect& rect
 
 void TfmMainPlumbo::Resume() {
   if (!FEngine) return;
+  WakeGravity();  // the ticks slept through count before these steps
   FEngine->StepDown();
   FEngine->StepDown();
 }
@@ -251,10 +314,12 @@ void TfmMainPlumbo::LoadSettings() {
   TSettingsTarget target{FPlayerName, FKeys, *FHighScore,
                          [&](std::int32_t top) {
                            placed = true;
+                           FReadTop = {top, near(top), true};
                            SetBounds(Left(), near(top), Width(), Height());
                          },
                          [&](std::int32_t left) {
                            placed = true;
+                           FReadLeft = {left, near(left), true};
                            SetBounds(near(left), Top(), Width(), Height());
                          }};
   // The name goes back into the name prompt, which holds no more than this: a
@@ -281,7 +346,8 @@ void TfmMainPlumbo::LoadSettings() {
 
 void TfmMainPlumbo::SaveSettings() {
   const int scale = App().Backend().ScaleFactor();
-  FSettings.Save({FPlayerName, FKeys, *FHighScore, Top() * scale, Left() * scale, &FOptions, FSixtileScores.get()});
+  FSettings.Save({FPlayerName, FKeys, *FHighScore, FReadTop.Saved(Top(), scale),
+                  FReadLeft.Saved(Left(), scale), &FOptions, FSixtileScores.get()});
 }
 
 void TfmMainPlumbo::ApplyOptions() {

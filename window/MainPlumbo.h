@@ -17,11 +17,9 @@
 #include "storage/KeyBindings.h"
 #include "storage/Options.h"
 #include "storage/SettingsFile.h"
+#include "window/Gravity.h"
+#include "window/HeldKeys.h"
 
-// The gravity clock ticks every 50 ms; the piece steps down once the ticks
-// since the last step pass 10 - level (signed: from level 10 on, every tick).
-inline constexpr int TimerInterval = 50;
-inline constexpr std::int32_t StepTicks(std::int32_t level) { return 10 - level; }
 
 class TfmMainPlumbo : public TfmBaseForm {
  public:
@@ -33,8 +31,11 @@ class TfmMainPlumbo : public TfmBaseForm {
   void FormCreate(TControl& sender);
   void FormDestroy(TControl& sender);
   void FormKeyDown(TControl& sender, std::uint16_t& key, TShiftState shift);
+  void FormKeyUp(TControl& sender, std::uint16_t& key, TShiftState shift);
+  void FormMinimize(TControl& sender);
   void FormCloseQuery(TControl& sender, bool& canClose);
   void tTimerTimer(TTimer& sender);
+  void tKeyRepeatTimer(TTimer& sender);
   void pbBucketPaint(TControl& sender);
   void NextPaintBoxPaint(TControl& sender);
   void lbHighScoresDrawItem(TControl& control, int index, const TRect& rect, TOwnerDrawState state);
@@ -91,6 +92,8 @@ class TfmMainPlumbo : public TfmBaseForm {
   TPanel pPause{this, "pPause"};
   TLabel lPaused{&pBucket, "lPaused"};
   TLabel lGameOver{&pBucket, "lGameOver"};
+  // The beat of the moves held down (FHeldKeys); runs only while one is.
+  TTimer tKeyRepeat;
 
   // The game's state, for the entry and for tests. The game held is of one
   // type: Engine() is Plumbo's engine while Plumbo is held, Sixtile() the
@@ -127,6 +130,29 @@ class TfmMainPlumbo : public TfmBaseForm {
   // at the end, so one quit never saves twice.
   bool FQuitSaved = false;
   int FShownScores = 0;  // rows of the score list that hold an entry
+  THeldKeys FHeldKeys;
+  // The place read at start, in screen pixels, and the window pixel it put the
+  // window on: a scaled window lies on whole window pixels only, so as long as
+  // it stays there the place read is saved again, to the pixel.
+  struct TReadPlace {
+    std::int32_t Screen = 0;
+    int Window = 0;
+    bool Kept = false;
+    std::int32_t Saved(int window, int scale) const { return Kept && window == Window ? Screen : window * scale; }
+  } FReadTop, FReadLeft;
+
+  // The gravity clock asleep while play is halted: its missed ticks counted
+  // as it would have counted them (before the level changes), and woken on its
+  // beat when play goes on.
+  void CountSleptTicks();
+  void WakeGravity();
+  // A bound key's action; the first binding that matches decides.
+  void PlayKey(std::uint16_t key);
+  // Sets tKeyRepeat to the next held move's beat, or stops it.
+  void ArmKeyRepeat();
+  // A dialog takes the keyboard, and a key's release goes there: no move is
+  // held any more.
+  void LetGoOfKeys();
 
   std::unique_ptr<TGame> MakeEngine(TGameType type);
   // Holds a game of the chosen type, where it differs from the one held and no

@@ -14,7 +14,11 @@
 #include "platform/os/Errors.h"
 #include "platform/os/WakeSource.h"
 
-enum class TEventKind { KeyDown, Text, MouseDown, MouseUp, MouseMove, MouseWheel, Close, Moved, Expose, Quit };
+// Activated: the window got the keyboard from the system (a click, Alt+Tab, a
+// task bar); Minimized: the system minimised or hid it.
+enum class TEventKind {
+  KeyDown, KeyUp, Text, MouseDown, MouseUp, MouseMove, MouseWheel, Close, Moved, Expose, Quit, Activated, Minimized
+};
 
 struct TInputEvent {
   TInputEvent() = default;
@@ -22,6 +26,7 @@ struct TInputEvent {
   TEventKind Kind = TEventKind::Expose;
   int WindowId = 0;
   std::uint16_t Key = 0;   // virtual-key code
+  bool Repeat = false;     // KeyDown: the system's own repeat of a held key
   TShiftState Shift = 0;
   std::string Text;        // typed text, Windows-1252
   int X = 0, Y = 0;        // in the window; for Moved, the window's new position
@@ -31,6 +36,14 @@ struct TInputEvent {
 
 // Where a press on a window's surface starts a move of the window.
 using THitTest = std::function<bool(int x, int y)>;
+
+// How a held key repeats on this system: the first repeat DELAY ms after the
+// press, then one every INTERVAL ms; a DELAY of -1: keys do not repeat.
+struct TKeyRepeatRate {
+  int Delay = 500;
+  int Interval = 33;
+  friend bool operator==(const TKeyRepeatRate&, const TKeyRepeatRate&) = default;
+};
 
 class TNativeWindow {
  public:
@@ -51,6 +64,9 @@ class TNativeWindow {
   virtual void RestoreAndRaise() = 0;
   // Gives the window the keyboard focus (when the dialog over it has gone).
   virtual void Focus() = 0;
+  // Makes the window a dialog of OWNER, given before it is first shown: the
+  // system keeps it above its owner and out of the task bar.
+  virtual void SetOwner(TNativeWindow& owner) { (void)owner; }
   // The pointer's picture while it is over the window.
   virtual void SetCursor(TCursor cursor) = 0;
   // Where the pointer is in the window; false when it is not over it.
@@ -73,6 +89,8 @@ class TBackend {
   virtual bool WaitEvent(TInputEvent& event, std::int64_t deadline) = 0;
   virtual std::int64_t NowMs() = 0;
   virtual TSize ScreenSize() = 0;
+  // The player's keyboard repeat, as the system's settings have it.
+  virtual TKeyRepeatRate KeyRepeat() { return {}; }
   // The picture a desktop shows for the program's windows (task bar, window
   // lists), with one alpha byte per pixel; given before the first window.
   virtual void SetIcon(const TBitmap& picture, const std::vector<std::uint8_t>& alpha) {

@@ -23,6 +23,29 @@ TTimer::~TTimer() {
 void TTimer::SetEnabled(bool enabled) {
   if (enabled && !FEnabled) FDue = App().Now() + Interval;
   FEnabled = enabled;
+  FAsleep = false;
+}
+
+void TTimer::Sleep() {
+  if (!FEnabled) return;
+  FEnabled = false;
+  FAsleep = true;  // FDue stays: the next tick of the beat
+}
+
+std::int64_t TTimer::SleptTicks() {
+  const std::int64_t now = App().Now();
+  if (!FAsleep || FDue > now) return 0;
+  const int interval = std::max(Interval, 1);
+  const std::int64_t ticks = (now - FDue) / interval + 1;
+  FDue += ticks * interval;
+  return ticks;
+}
+
+void TTimer::Wake() {
+  if (!FAsleep) return;
+  SleptTicks();
+  FAsleep = false;
+  FEnabled = true;
 }
 
 // ---- TApplication ----
@@ -119,7 +142,16 @@ void TApplication::Route(const TInputEvent& e) {
   for (TForm* f : FForms)
     if (f->WindowId() == e.WindowId) target = f;
   if (!target) return;
-  const bool input = e.Kind != TEventKind::Moved && e.Kind != TEventKind::Expose;
+  // The main window activated from outside (Alt+Tab, the task bar) while a
+  // dialog is up: the dialog goes back over it with the keyboard. (Not for a
+  // dialog under another: raising them in order activates each in turn.)
+  if (e.Kind == TEventKind::Activated && ModalForm() &&
+      std::find(FModal.begin(), FModal.end(), target) == FModal.end()) {
+    RaiseDialogs();
+    return;
+  }
+  const bool input = e.Kind != TEventKind::Moved && e.Kind != TEventKind::Expose &&
+                     e.Kind != TEventKind::Activated && e.Kind != TEventKind::Minimized;
   // While a modal form is up, input for every other window is dropped.
   if (input && ModalForm() && target != ModalForm()) {
     if (e.Kind == TEventKind::MouseMove) target->ShowDefaultCursor();

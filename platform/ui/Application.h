@@ -26,10 +26,20 @@ class TTimer {
   std::function<void(TTimer& sender)> OnTimer;
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool enabled);
+  // Stops the wake-ups but keeps the beat: while nothing can come of its ticks
+  // the loop may sleep. SleptTicks says how many were due meanwhile, Wake
+  // goes on on the same beat.
+  void Sleep();
+  bool Asleep() const { return FAsleep; }
+  // The ticks due since the timer fell asleep that were not asked for yet.
+  std::int64_t SleptTicks();
+  // Ticks again from the next tick of its beat; ticks not asked for are lost.
+  void Wake();
 
  private:
   friend class TApplication;
   bool FEnabled = false;
+  bool FAsleep = false;
   std::int64_t FDue = 0;
 };
 

@@ -79,7 +79,13 @@ void TForm::Hide() {
   FNative->Hide();
 }
 
-int TForm::ShowModal() { return App().RunModal(*this); }
+int TForm::ShowModal() {
+  // A dialog belongs to the window it answers: above it, out of the task bar.
+  // Not while that window is not on screen yet (an error while it is made).
+  TForm* owner = App().ModalForm() ? App().ModalForm() : App().MainForm;
+  if (owner && owner != this && owner->Showing()) FNative->SetOwner(*owner->FNative);
+  return App().RunModal(*this);
+}
 
 bool TForm::CloseQuery() {
   bool canClose = true;
@@ -314,7 +320,20 @@ void TForm::MouseUpEvent(const TInputEvent& e) {
 
 void TForm::HandleEvent(const TInputEvent& e) {
   switch (e.Kind) {
-    case TEventKind::KeyDown: KeyDownEvent(e.Key, e.Shift); break;
+    case TEventKind::KeyDown:
+      FKeyRepeating = e.Repeat;
+      KeyDownEvent(e.Key, e.Shift);
+      FKeyRepeating = false;
+      break;
+    case TEventKind::KeyUp:
+      if (OnKeyUp) {
+        std::uint16_t key = e.Key;
+        App().Dispatch(this, [&] { OnKeyUp(*this, key, e.Shift); });
+      }
+      break;
+    case TEventKind::Minimized:
+      if (OnMinimize) App().Dispatch(this, [this] { OnMinimize(*this); });
+      break;
     case TEventKind::Text: TextEvent(e.Text); break;
     case TEventKind::MouseDown: MouseDownEvent(e); break;
     case TEventKind::MouseUp: MouseUpEvent(e); break;
@@ -328,6 +347,7 @@ void TForm::HandleEvent(const TInputEvent& e) {
     case TEventKind::Close: Close(); break;
     case TEventKind::Moved: FBounds = Bounds(e.X, e.Y, Width(), Height()); break;
     case TEventKind::Expose: Drawn({0, 0, Width(), Height()}); break;
-    case TEventKind::Quit: break;
+    case TEventKind::Quit:
+    case TEventKind::Activated: break;  // the application's: it raises the dialogs
   }
 }

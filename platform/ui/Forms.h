@@ -23,7 +23,9 @@ class TForm : public TControl {
   bool KeyPreview = false;
   int ModalResult = mrNone;
   TNotifyEvent OnCreate, OnShow, OnPaint, OnDestroy;
-  TKeyEvent OnKeyDown;
+  // The system minimised or hid the window.
+  TNotifyEvent OnMinimize;
+  TKeyEvent OnKeyDown, OnKeyUp;
   TCloseQueryEvent OnCloseQuery;
 
   // A form's bounds are its place on the screen; its controls are placed on
@@ -44,6 +46,8 @@ class TForm : public TControl {
   void Close();
   bool CloseQuery();
   bool Showing() const { return FShowing; }
+  // While OnKeyDown runs: the key is held and this is the system's repeat of it.
+  bool KeyRepeating() const { return FKeyRepeating; }
   // Gives the window the shape of CreateRoundRectRgn(0, 0, W - 1, H - 1, corner, corner).
   void SetRoundShape(int corner) { FNative->SetRoundShape(Width() - 1, Height() - 1, corner); }
   // Shows the window again if it was minimised and asks for it to come to the front.
@@ -97,6 +101,7 @@ class TForm : public TControl {
   std::unique_ptr<TNativeWindow> FNative;
   bool FShowing = false;
   bool FPlaced = false;
+  bool FKeyRepeating = false;
   TControl* FActive = nullptr;
   TControl* FCapture = nullptr;
   TPopup* FPopup = nullptr;

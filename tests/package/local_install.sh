@@ -42,4 +42,12 @@ left=$(cd "$DESTDIR" && find . -type f | sort)
 [ "$left" = "./${PREFIX#/}/share/plumbo/plumbo.cfg" ] || fail "after uninstalling: $left"
 empty=$(cd "$DESTDIR" && find . -type d -name plumbo -empty)
 [ -z "$empty" ] || fail "after uninstalling, empty folders of the game's own stay: $empty"
+# Another place given at install time: the menu entry follows it.
+OTHER=$WORK/other
+DESTDIR= cmake --install "$BUILD" --prefix "$OTHER" >"$WORK/install-other.log" 2>&1 ||
+  { cat "$WORK/install-other.log" >&2; fail "cmake --install --prefix failed"; }
+EXEC=$(desktop_exec "$OTHER/share/applications/invalid.plumbo.Plumbo.desktop")
+[ "$EXEC" = "$OTHER/share/plumbo/plumbo" ] || fail "installed with --prefix, the menu entry starts \"$EXEC\""
+[ -x "$EXEC" ] || fail "the menu entry's program is not installed under --prefix"
+rm -rf "$OTHER"
 echo "local_install: ok"

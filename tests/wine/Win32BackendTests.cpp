@@ -69,6 +69,27 @@ TEST_F(Win32Backend, KeysAreTheirVirtualKeyCodes) {
   EXPECT_TRUE(IsWindow(FHandle));
 }
 
+// A key held down comes again as the system repeats it (bit 30: it was down
+// already), and its release as a key of its own; a minimised window says so.
+TEST_F(Win32Backend, HeldKeysTheirRepeatsAndReleasesAndMinimising) {
+  PostMessageW(FHandle, WM_KEYDOWN, VK_LEFT, 1);
+  EXPECT_FALSE(Next(TEventKind::KeyDown).Repeat);
+  PostMessageW(FHandle, WM_KEYDOWN, VK_LEFT, 1 | (1 << 30));
+  EXPECT_TRUE(Next(TEventKind::KeyDown).Repeat);
+  PostMessageW(FHandle, WM_KEYUP, VK_LEFT, 1 | (1 << 30) | (1u << 31));
+  const TInputEvent up = Next(TEventKind::KeyUp);
+  EXPECT_EQ(up.Key, VK_LEFT);
+  EXPECT_EQ(up.WindowId, FWindow->Id());
+  ShowWindow(FHandle, SW_MINIMIZE);
+  EXPECT_EQ(Next(TEventKind::Minimized).WindowId, FWindow->Id());
+  // The system's repeat settings, within what it offers.
+  const TKeyRepeatRate rate = FBackend->KeyRepeat();
+  EXPECT_GE(rate.Delay, 250);
+  EXPECT_LE(rate.Delay, 1000);
+  EXPECT_GE(rate.Interval, 33);
+  EXPECT_LE(rate.Interval, 400);
+}
+
 TEST_F(Win32Backend, TypedTextIsWindows1252) {
   const struct { wchar_t typed; const char* text; } cases[] = {
       {L'a', "a"},     {0x00E9, "\xE9"},  // é

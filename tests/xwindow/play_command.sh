@@ -25,6 +25,9 @@ case $mode in
     [ -x "$clone/build/release/window/plumbo" ] || { echo "play_command: no game was built" >&2; exit 1; }
     [ $rc -ne 0 ] || { echo "play_command: play.sh ended with 0 without a display to start the game on" >&2; exit 1; }
     grep -q "Cannot open the display" "$clone.log" || { echo "play_command: play.sh failed without saying why" >&2; exit 1; }
+    # Nothing but what went wrong: no package list, no configure or build steps.
+    [ "$(grep -vc "^plumbo: " "$clone.log")" = 0 ] ||
+      { echo "play_command: play.sh said more than what went wrong:" >&2; grep -v "^plumbo: " "$clone.log" >&2; exit 1; }
     echo "play_command build: ok"
     ;;
   run)

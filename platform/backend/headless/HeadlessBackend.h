@@ -56,9 +56,16 @@ class THeadlessBackend : public TBackend {
   std::unique_ptr<TAudioDevice> OpenAudio(TAudioSource& source) override;
   void SetTextWindow(int windowId) override { TextWindow = windowId; }
 
+  int ScaleFactor() override { return Scale; }
+  TKeyRepeatRate KeyRepeat() override { return Repeat; }
+
   // ---- the test's side ----
   // The window typed text goes to, as the program last said (0: none).
   int TextWindow = 0;
+  // Screen pixels per window pixel, as a high-density display has them.
+  int Scale = 1;
+  // The keyboard's repeat as the system's settings would have it.
+  TKeyRepeatRate Repeat;
   // Input for the window that has the focus (the last one shown).
   void Push(TInputEvent e);
   // How far the virtual clock may run before the program parks again.

@@ -37,5 +37,9 @@ TKeySymbol KeySymbolOfKeysym(std::uint32_t keysym);
 // the next: this table is part of the file's format.
 std::uint16_t VirtualKeyOf(int scancode, TKeySymbol symbol, bool numLock);
 
+// The state a press is looked up in: the layout group of the press's own state
+// (X11's bits 13 and 14), no modifiers, so the symbol is the key's label.
+inline constexpr unsigned GroupOnlyState(unsigned state) { return state & (3u << 13); }
+
 // The code by place alone (the layout's symbols left aside).
 std::uint16_t ScancodeToVirtualKey(int scancode, bool numLock);

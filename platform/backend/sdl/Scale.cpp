@@ -16,6 +16,10 @@ std::vector<std::uint32_t> Enlarged(const std::uint32_t* src, int stride, int w,
   return out;
 }
 
+bool DraggableAtScreen(const std::function<bool(int x, int y)>& hitTest, TScale scale, int x, int y) {
+  return hitTest && hitTest(scale.Down(x), scale.Down(y));
+}
+
 std::vector<TSpan> Enlarged(const std::vector<TSpan>& spans, int f) {
   if (f == 1) return spans;
   std::vector<TSpan> out;

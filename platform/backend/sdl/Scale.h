@@ -2,6 +2,7 @@
 // How many screen pixels a window pixel takes: a whole factor, from the
 // display's dots per inch or the player's PLUMBO_SCALE.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct TScale {
   int Up(int v) const { return v * F; }
   int Down(int v) const { return v >= 0 ? v / F : -((-v + F - 1) / F); }
 };
+
+// Whether a press at X, Y of a window in screen pixels lies where HIT_TEST
+// (which answers in window pixels) moves the window; false without one.
+bool DraggableAtScreen(const std::function<bool(int x, int y)>& hitTest, TScale scale, int x, int y);
 
 // The W x H pixels at SRC (rows STRIDE pixels apart) with each pixel a block of
 // F x F: (W * F) x (H * F) pixels, rows W * F apart.

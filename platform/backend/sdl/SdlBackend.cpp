@@ -131,6 +131,12 @@ class TSdlBackend : public TBackend {
   std::int64_t NowMs() override { return std::int64_t(SDL_GetTicks64()); }
 
   std::unique_ptr<TAudioDevice> OpenAudio(TAudioSource& source) override { return OpenSdlAudio(source); }
+  TKeyRepeatRate KeyRepeat() override {
+    if (!FDisplay) FDisplay = AnyDisplay();
+    TKeyRepeatRate rate;
+    if (FDisplay) KeyboardRepeat(FDisplay, rate.Delay, rate.Interval);
+    return rate;
+  }
 
   TSize ScreenSize() override {
     SDL_DisplayMode m;
@@ -162,12 +168,17 @@ class TSdlBackend : public TBackend {
         if (TakeTyped(event)) return true;
       }
       FollowPointer();
+      // With no timer to end the wait, nothing may be left waiting behind it:
+      // a move queued for a window that follows the pointer, or events Xlib
+      // read while asking where the pointer is (the socket tells of no more).
+      if (!FDisplay) FDisplay = AnyDisplay();
+      if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) continue;
+      if (FDisplay && EventsQueued(FDisplay)) continue;
       const std::int64_t now = NowMs();
       if (deadline >= 0 && now >= deadline) return false;
       const std::int64_t wait = deadline < 0 ? -1 : std::min<std::int64_t>(deadline - now, 1 << 30);
       // Sleep until the X server has something for us or the deadline comes:
       // no polling, so an idle game costs nothing.
-      if (!FDisplay) FDisplay = AnyDisplay();
       if (FDisplay) {
         // The display, the end signals, and the idle work (a second copy's request).
         pollfd p[3] = {{FlushDisplay(FDisplay), POLLIN, 0}, {EndSignalFd(), POLLIN, 0}, {int(IdleSource), POLLIN, 0}};
@@ -273,6 +284,8 @@ class TSdlBackend : public TBackend {
   // The keysym of the X event behind the key event that follows it: SDL queues
   // each raw event before the events it makes of it.
   std::optional<std::uint32_t> FPressed;
+  // The keys held down, by place, with the code their press had.
+  std::map<int, std::uint16_t> FDownKeys;
 
   bool Translate(const SDL_Event& e, TInputEvent& out) {
     out = TInputEvent{};
@@ -300,7 +313,21 @@ class TSdlBackend : public TBackend {
         FPressed.reset();
         out.Key = VirtualKeyOf(e.key.keysym.scancode, symbol, e.key.keysym.mod & KMOD_NUM);
         out.Shift = ShiftOf(e.key.keysym.mod);
+        out.Repeat = e.key.repeat != 0;
+        // The release names the key as its press did, whatever the layout is by then.
+        if (out.Key != 0) FDownKeys[e.key.keysym.scancode] = out.Key;
         return out.Key != 0;
+      }
+      case SDL_KEYUP: {
+        FPressed.reset();
+        const auto down = FDownKeys.find(e.key.keysym.scancode);
+        if (down == FDownKeys.end()) return false;
+        out.Kind = TEventKind::KeyUp;
+        out.WindowId = int(e.key.windowID);
+        out.Key = down->second;
+        out.Shift = ShiftOf(e.key.keysym.mod);
+        FDownKeys.erase(down);
+        return true;
       }
       case SDL_TEXTINPUT:
         out.Kind = TEventKind::Text;
@@ -332,6 +359,10 @@ class TSdlBackend : public TBackend {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: out.Kind = TEventKind::Close; return true;
           case SDL_WINDOWEVENT_EXPOSED: out.Kind = TEventKind::Expose; return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: out.Kind = TEventKind::Activated; return true;
+          // Minimised, or unmapped by whoever else: out of sight.
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: out.Kind = TEventKind::Minimized; return true;
           case SDL_WINDOWEVENT_MOVED:
             out.Kind = TEventKind::Moved;
             out.X = FScale.Down(e.window.data1);

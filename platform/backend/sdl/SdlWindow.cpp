@@ -61,6 +61,11 @@ void TSdlWindow::SetRoundShape(int w, int h, int corner) {
   ShapeWindow(FWindow, Enlarged(RoundRectSpans(w, h, corner), FScale.F));
 }
 
+void TSdlWindow::SetOwner(TNativeWindow& owner) {
+  FOwner = static_cast<TSdlWindow&>(owner).Handle();
+  if (FWindow && FOwner) MakeDialogOf(FWindow, FOwner);
+}
+
 void TSdlWindow::SetHitTest(THitTest hitTest) {
   FHitTest = std::move(hitTest);
   if (FWindow) SDL_SetWindowHitTest(FWindow, HitTestThunk, this);
@@ -142,6 +147,7 @@ void TSdlWindow::Create() {
   SDL_SetWindowData(FWindow, DataName, this);
   if (FIcon) SDL_SetWindowIcon(FWindow, FIcon);
   KeepUndecorated(FWindow);
+  if (FOwner) MakeDialogOf(FWindow, FOwner);
   CheckWindowManager();
   if (FHitTest) SDL_SetWindowHitTest(FWindow, HitTestThunk, this);
 }

@@ -31,6 +31,7 @@ class TSdlWindow : public TNativeWindow {
   void Show() override;
   void Hide() override;
   void SetRoundShape(int w, int h, int corner) override;
+  void SetOwner(TNativeWindow& owner) override;
   void SetHitTest(THitTest hitTest) override;
   void Present(const TBitmap& buffer, const std::vector<TRect>& rects) override;
   void Focus() override;
@@ -41,7 +42,7 @@ class TSdlWindow : public TNativeWindow {
   // The window of an SDL window id; null for none of ours.
   static TSdlWindow* Of(Uint32 windowId);
   // At X, Y of the window in screen pixels.
-  bool Draggable(int x, int y) const { return FHitTest && FHitTest(FScale.Down(x), FScale.Down(y)); }
+  bool Draggable(int x, int y) const { return DraggableAtScreen(FHitTest, FScale, x, y); }
   // Asked again when the pointer or the keyboard comes to the window: a window
   // manager may have started or ended since.
   void CheckWindowManager();
@@ -59,6 +60,7 @@ class TSdlWindow : public TNativeWindow {
   TPointerImages& FPointer;
   SDL_Surface* const& FIcon;
   SDL_Window* FWindow = nullptr;
+  SDL_Window* FOwner = nullptr;  // a dialog's window
   std::string FTitle;
   TRect FBounds;
   bool FPlaced = false;

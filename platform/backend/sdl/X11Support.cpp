@@ -17,6 +17,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include "platform/backend/sdl/Keymap.h"
 #include "platform/os/System.h"
 
 namespace {
@@ -93,6 +94,8 @@ void OnDisplayLoss(std::function<int()> lastWords) {
 void SurviveXErrors() { XSetErrorHandler(ReportXError); }
 
 void* DisplayOf(SDL_Window* window) { return X11DisplayOf(window); }
+
+bool EventsQueued(void* display) { return XEventsQueued(static_cast<Display*>(display), QueuedAlready) > 0; }
 
 int FlushDisplay(void* display) {
   Display* d = static_cast<Display*>(display);
@@ -212,6 +215,32 @@ void KeepUndecorated(SDL_Window* window) {
   XFlush(d);
 }
 
+void MakeDialogOf(SDL_Window* window, SDL_Window* owner) {
+  Window w, o;
+  Display* d = X11DisplayOf(window, &w);
+  if (!d || !X11DisplayOf(owner, &o)) return;
+  XSetTransientForHint(d, w, o);
+  const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(d, w, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+  XFlush(d);
+}
+
+void KeyboardRepeat(void* display, int& delay, int& interval) {
+  auto* d = static_cast<Display*>(display);
+  unsigned first = 0, every = 0;
+  if (!XkbGetAutoRepeatRate(d, XkbUseCoreKbd, &first, &every)) return;
+  delay = int(first);
+  interval = int(every);
+  // Repeating switched off (xset r off): the keys act once.
+  if (XkbDescPtr keyboard = XkbAllocKeyboard()) {
+    if (XkbGetControls(d, XkbControlsEnabledMask, keyboard) == Success && keyboard->ctrls &&
+        !(keyboard->ctrls->enabled_ctrls & XkbRepeatKeysMask))
+      delay = -1;
+    XkbFreeKeyboard(keyboard, XkbAllComponentsMask, True);
+  }
+}
+
 bool PointerOnScreen(SDL_Window* window, int& x, int& y, bool& leftHeld) {
   Display* d = X11DisplayOf(window);
   if (!d) return false;
@@ -227,7 +256,7 @@ bool PressedKeysym(const SDL_SysWMmsg& message, std::uint32_t& keysym) {
   if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != KeyPress) return false;
   const XKeyEvent& key = message.msg.x11.event.xkey;
   // The group alone: the symbol of the key's first level, as its label shows it.
-  const unsigned groupOnly = XkbBuildCoreState(0, XkbGroupForCoreState(key.state));
+  const unsigned groupOnly = GroupOnlyState(key.state);
   unsigned modsUsed = 0;
   KeySym sym = NoSymbol;
   if (!XkbLookupKeySym(key.display, KeyCode(key.keycode), groupOnly, &modsUsed, &sym)) return false;

@@ -32,6 +32,9 @@ void OnDisplayLoss(std::function<int()> lastWords);
 void* DisplayOf(SDL_Window* window);
 // Sends what is queued for the server; the connection's file descriptor.
 int FlushDisplay(void* display);
+// Whether events were read from the connection already and wait in Xlib's
+// queue, where a wait on the descriptor never sees them.
+bool EventsQueued(void* display);
 
 // Whether a window manager runs that moves a window when asked to
 // (_NET_WM_MOVERESIZE): SDL's dragging by the surface relies on one.
@@ -58,6 +61,15 @@ void KeepUndecorated(SDL_Window* window);
 // while the game runs is followed at once; SDL's keycodes keep the group of
 // its start). False for any other event.
 bool PressedKeysym(const SDL_SysWMmsg& message, std::uint32_t& keysym);
+
+// Makes WINDOW a dialog of OWNER (transient for it, of the dialog type): a
+// window manager keeps it above its owner and out of the task bar.
+void MakeDialogOf(SDL_Window* window, SDL_Window* owner);
+
+// The keyboard's repeat on the display (XKB): the delay before the first
+// repeat and the interval after, in ms; the delay is -1 when keys do not repeat.
+// Unchanged where the display cannot tell.
+void KeyboardRepeat(void* display, int& delay, int& interval);
 
 // The X resources of the display (RESOURCE_MANAGER, as xrdb sets them), where
 // desktops keep Xft.dpi; "" where there are none or no X display.

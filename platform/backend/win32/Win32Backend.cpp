@@ -73,6 +73,17 @@ class TWin32Backend : public TBackend {
   std::int64_t NowMs() override { return std::int64_t(GetTickCount64()); }
 
   std::unique_ptr<TAudioDevice> OpenAudio(TAudioSource& source) override { return OpenWaveOutAudio(source); }
+  // The keyboard's settings: a delay of 0 to 3 (250 ms to 1 s) and a speed
+  // of 0 to 31 (about 2.5 to 30 repeats a second).
+  TKeyRepeatRate KeyRepeat() override {
+    TKeyRepeatRate rate;
+    int delay = 0;
+    DWORD speed = 0;
+    if (SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &delay, 0)) rate.Delay = 250 * (std::clamp(delay, 0, 3) + 1);
+    if (SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &speed, 0))
+      rate.Interval = int(1000.0 / (2.5 + 27.5 * std::min<DWORD>(speed, 31) / 31.0) + 0.5);
+    return rate;
+  }
 
   TSize ScreenSize() override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 

@@ -341,10 +341,18 @@ std::intptr_t TWin32Window::Message(unsigned message, std::uintptr_t wParam, std
         TInputEvent e(TEventKind::KeyDown);
         e.Key = std::uint16_t(wParam);
         e.Shift = ShiftNow();
+        e.Repeat = (lParam & (1 << 30)) != 0;  // the key was down already
         Push(std::move(e));
       }
       return 0;
-    case WM_SYSKEYUP:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      TInputEvent e(TEventKind::KeyUp);
+      e.Key = std::uint16_t(wParam);
+      e.Shift = ShiftNow();
+      Push(std::move(e));
+      return 0;
+    }
     case WM_SYSCHAR:  // no beep for Alt+letter without a menu
       return 0;
     case WM_CHAR: {
@@ -380,6 +388,12 @@ std::intptr_t TWin32Window::Message(unsigned message, std::uintptr_t wParam, std
         Push(std::move(e));
       }
       return 0;
+    case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED) Push(TEventKind::Minimized);
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) Push(TEventKind::Activated);
+      break;
     case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND: return 1;  // the buffer covers it all
     case WM_CONTEXTMENU:  // no system menu from a right press on the surface

@@ -52,6 +52,7 @@ TEST(TextOut, OverhangsAreDrawnOutsideTheAdvanceAndReachTheScreen) {
       {"W", 20, 20, 31},  // one pixel past its 11
       {"Y", 20, 20, 31},
       {"_", 20, 19, 31},  // one pixel before its pen and one past
+      {"_x", 20, 19, 41},  // the overhang of a glyph that is not the last one
   };
   for (const OverhangCase& c : cases) {
     TBitmap b(60, 30);

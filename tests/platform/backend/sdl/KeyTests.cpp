@@ -148,6 +148,12 @@ TEST(KeysOnALayout, KeysymsOfTheGroupInUse) {
       {"ru: period (US / place)", 56, 0x2E, 191},
       {"ru: short i as a Unicode keysym", 20, 0x1000439, 'Q'},
       {"el: alpha (US A place)", 4, 0x7E1, 'A'},
+      {"he: shin (US A place)", 4, 0xCF9, 'A'},
+      {"he: qof (US E place)", 8, 0xCF7, 'E'},
+      {"th: fo fan (US A place)", 4, 0xDBF, 'A'},
+      {"th: mai han-akat (US Y place)", 28, 0xDD1, 'Y'},
+      {"ko: mieum (US A place)", 4, 0xEB1, 'A'},
+      {"ko: eu (US M place)", 16, 0xED3, 'M'},
       {"a euro sign on a letter place is no letter", 8, 0x10020AC, 0},
       {"a dead key on a letter place is no letter", 16, 0xFE51, 0},
       {"Return", 40, 0xFF0D, VK_RETURN},
@@ -203,6 +209,8 @@ TEST(KeySymbols, KindsOfKeysyms) {
       {0x31, TKeySymbol::Symbol, '1'},          {0xE4, TKeySymbol::OtherLetter, 0},
       {0xD7, TKeySymbol::Symbol, 0},            {0xB2, TKeySymbol::Symbol, 0},
       {0x6CA, TKeySymbol::OtherLetter, 0},      {0x1000439, TKeySymbol::OtherLetter, 0},
+      {0xCE0, TKeySymbol::OtherLetter, 0},      {0xDA1, TKeySymbol::OtherLetter, 0},
+      {0xEBF, TKeySymbol::OtherLetter, 0},      {0x8A4, TKeySymbol::Symbol, 0},
       {0x1000061, TKeySymbol::Letter, 'a'},       {0x10020AC, TKeySymbol::Symbol, 0},
       {0xFE50, TKeySymbol::Symbol, 0},          {0xFF0D, TKeySymbol::Nothing, 0},
       {0xFFBE, TKeySymbol::Nothing, 0},            {0x20, TKeySymbol::Nothing, 0},
@@ -212,6 +220,24 @@ TEST(KeySymbols, KindsOfKeysyms) {
     EXPECT_EQ(s.Kind, c.kind) << std::hex << c.keysym;
     EXPECT_EQ(s.Char, c.c) << std::hex << c.keysym;
   }
+}
+
+// Each press is looked up in the layout group its own state names (X11 keeps
+// the group in bits 13 and 14), with no modifier: the key's label.
+TEST(KeySymbols, APressIsLookedUpInTheGroupOfItsState) {
+  const unsigned shift = 1, lock = 2, control = 4, numLock = 0x10, button1 = 0x100;
+  const struct {
+    unsigned state, lookup;
+  } cases[] = {
+      {0, 0},
+      {1u << 13, 1u << 13},                                  // group 1
+      {2u << 13, 2u << 13},                                  // group 2
+      {3u << 13, 3u << 13},                                  // group 3
+      {(1u << 13) | shift | numLock, 1u << 13},              // modifiers dropped, the group kept
+      {shift | lock | control | numLock | button1, 0},       // group 0 however many modifiers
+      {(2u << 13) | control | button1, 2u << 13},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GroupOnlyState(c.state), c.lookup) << std::hex << c.state;
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ TEST(Scale, DpiFromTheResourceString) {
       {"Xft.dpi: 96", 96},
       {"Xft.dpi:\t120.5\n", 120.5},
       {"Xft.dpi:\t192\nXft.dpi:\t288\n", 288},  // the last one counts
+      {"Xft.dpi:\t192\nXft.dpi:\tbig\n", 0},    // even when it reads as no number
+      {"Xft.dpi:\tbig\nXft.dpi:\t192\n", 192},
       {"Xft.dpi:\tbig\n", 0},
       {"Xft.dpi:\t-192\n", 0},
       {"Xcursor.size:\t48\n", 0},
@@ -25,6 +27,8 @@ TEST(Scale, DpiFromTheResourceString) {
       {"*dpi:\t192\n", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(DpiOfResources(c.resources), c.dpi) << c.resources;
+  // A later entry that is no number leaves the dpi unknown: the factor is 1.
+  EXPECT_EQ(ScaleFactorOf(nullptr, DpiOfResources("Xft.dpi:\t192\nXft.dpi:\tbig\n")), 1);
 }
 
 TEST(Scale, WholeStepsOf96DpiAndThePlayersSettingFirst) {
@@ -85,4 +89,27 @@ TEST(Scale, DownRoundsTowardsMinusInfinity) {
   }
   EXPECT_EQ(two.Up(-3), -6);
 }
+// The window's hit test answers in window pixels; the press comes in screen
+// pixels, a factor of them to each window pixel.
+TEST(Scale, APressOnTheScreenIsHitTestedInWindowPixels) {
+  // Draggable: the title strip, window pixels (0..399, 0..19), but not (310, 6).
+  const auto hitTest = [](int x, int y) { return x >= 0 && x < 400 && y >= 0 && y < 20 && !(x == 310 && y == 6); };
+  const struct {
+    int factor, x, y;
+    bool draggable;
+  } cases[] = {
+      {2, 600, 12, true},   {2, 601, 13, true},    // window (300, 6)
+      {2, 620, 12, false},  {2, 621, 13, false},   // window (310, 6)
+      {1, 300, 6, true},    {1, 310, 6, false},
+      {2, 799, 12, true},   {2, 800, 12, false},   // window 399 and 400
+      {2, 600, 39, true},   {2, 600, 40, false},   // window 19 and 20
+      {3, 930, 18, false},  {3, 933, 18, true},    // window (310, 6) and (311, 6)
+      {2, -1, 12, false},                          // left of the window: -1, not 0
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DraggableAtScreen(hitTest, TScale{c.factor}, c.x, c.y), c.draggable)
+        << "(" << c.x << ", " << c.y << ") at factor " << c.factor;
+  EXPECT_FALSE(DraggableAtScreen(nullptr, TScale{2}, 600, 12));
+}
+
 }  // namespace
