@@ -364,14 +364,20 @@ std::intptr_t TWin32Window::Message(unsigned message, std::uintptr_t wParam, std
     case WM_SIZE:
       // Its dialogs go with the minimised window and come back with it (as
       // Windows does for owned windows itself; wine leaves them on the desktop).
-      if (wParam == SIZE_MINIMIZED) ShowOwnedPopups(h, FALSE);
+      if (wParam == SIZE_MINIMIZED) {
+        ShowOwnedPopups(h, FALSE);
+        Push(TEventKind::Minimized);
+      }
       if (wParam == SIZE_RESTORED) ShowOwnedPopups(h, TRUE);
       break;
     case WM_ACTIVATE:
-      // Activated while its modal dialog shows (by a program that asks for
-      // this very window): the dialog takes the activation, as the task bar
-      // gives it, once this activation is over.
-      if (LOWORD(wParam) != WA_INACTIVE && !IsWindowEnabled(h)) PostMessageW(h, PassActivation, 0, 0);
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        Push(TEventKind::Activated);
+        // Activated while its modal dialog shows (by a program that asks for
+        // this very window): the dialog takes the activation, as the task bar
+        // gives it, once this activation is over.
+        if (!IsWindowEnabled(h)) PostMessageW(h, PassActivation, 0, 0);
+      }
       break;
     case PassActivation:
       if (const HWND dialog = TopDialogOf(h)) SetForegroundWindow(dialog);
@@ -388,12 +394,6 @@ std::intptr_t TWin32Window::Message(unsigned message, std::uintptr_t wParam, std
         Push(std::move(e));
       }
       return 0;
-    case WM_SIZE:
-      if (wParam == SIZE_MINIMIZED) Push(TEventKind::Minimized);
-      break;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) Push(TEventKind::Activated);
-      break;
     case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND: return 1;  // the buffer covers it all
     case WM_CONTEXTMENU:  // no system menu from a right press on the surface
