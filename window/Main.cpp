@@ -46,13 +46,9 @@ int main(int argc, char** argv) {
       const std::string display = DisplayName();
       const std::string note = SecondCopyNote(answer, display);
       if (!note.empty()) std::fprintf(stderr, "plumbo: %s\n", note.c_str());
-#ifdef _WIN32
-      // Started from Explorer or the Start menu, standard error is seen by nobody.
-      const bool boxToo = !note.empty();
-#else
-      // Started on another display (a menu there), the terminal's line is seen by nobody.
-      const bool boxToo = !note.empty() && RunsElsewhere(answer, display);
-#endif
+      // Where the player does not see standard error, or started the game on
+      // another display (a menu there), the note shows in a box as well.
+      const bool boxToo = !note.empty() && (!StandardErrorSeen() || RunsElsewhere(answer, display));
       if (boxToo) ShowOnOwnDisplay(note);
       return 0;
     }

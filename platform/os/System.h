@@ -13,6 +13,10 @@ std::string GetExePath();
 // The display the game's windows go to, as a second copy names it: $DISPLAY
 // on X11, "" on Windows (one desktop: the first copy is on it).
 std::string DisplayName();
+// Whether a line on standard error reaches the player who started the game:
+// a terminal's on Linux; on Windows a game started from Explorer or the Start
+// menu has nobody reading it.
+bool StandardErrorSeen();
 // The lines of the usage that name what this system's game reads from its
 // environment, each variable on its own line with what it is for.
 std::string EnvironmentHelp();

@@ -37,6 +37,8 @@ std::string DisplayName() {
   return display ? display : "";
 }
 
+bool StandardErrorSeen() { return true; }
+
 std::string EnvironmentHelp() {
   return "  DISPLAY          the X display to open\n"
          "  PLUMBO_SCALE     the windows' scale, a whole number from 1 to 8\n"

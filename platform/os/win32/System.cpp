@@ -33,6 +33,8 @@ std::string GetExePath() {
 
 std::string DisplayName() { return ""; }
 
+bool StandardErrorSeen() { return false; }
+
 std::string EnvironmentHelp() {
   return "  APPDATA          where the installed game keeps its settings file, in\n"
          "                   Plumbo (by default C:\\Users\\<you>\\AppData\\Roaming);\n"
