@@ -13,3 +13,11 @@ enum class TPlayEvent {
   LevelUp,   // the level rose
   GameOver,  // a new piece found no room
 };
+
+// The event for the rows one lock removed (1 to 4; more count as 4).
+constexpr TPlayEvent RowsEvent(int removed) {
+  return removed >= 4 ? TPlayEvent::Lines4
+       : removed == 3 ? TPlayEvent::Lines3
+       : removed == 2 ? TPlayEvent::Lines2
+                      : TPlayEvent::Lines1;
+}

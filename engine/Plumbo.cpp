@@ -161,9 +161,7 @@ void TPlumbo::RemoveFullRows() {
     Fire(OnLine);
   }
   FScore += LineScores[std::size_t(removed)];
-  static constexpr TPlayEvent rows[] = {TPlayEvent::Lines1, TPlayEvent::Lines2, TPlayEvent::Lines3,
-                                        TPlayEvent::Lines4};
-  if (removed > 0) Report(rows[std::size_t(std::min(removed, 4) - 1)]);
+  if (removed > 0) Report(RowsEvent(removed));
   if (FLevel != level) Report(TPlayEvent::LevelUp);
   DrawBucket();
   Fire(OnChange);

@@ -188,7 +188,7 @@ void TSixtile::RemoveFullRows() {
       }
   }
   FScore += LineScores[std::size_t(std::min(removed, 4))];
-  if (removed > 0) Play(TPlayEvent(int(TPlayEvent::Lines1) + std::min(removed, 4) - 1));
+  if (removed > 0) Play(RowsEvent(removed));
   if (FLevel != level) Play(TPlayEvent::LevelUp);
   DrawBucket();
   Fire(OnChange);
