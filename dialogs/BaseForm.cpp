@@ -1,17 +1,13 @@
 #include "dialogs/BaseForm.h"
 
-#include <emmintrin.h>
-
-#include <cmath>
 #include <memory>
-#include <vector>
 
 #include "dialogs/Skin.h"
 #include "platform/os/System.h"
 
 namespace {
-std::unique_ptr<TBitmap>& Background() {
-  static std::unique_ptr<TBitmap> picture;
+std::unique_ptr<TWavePicture>& Background() {
+  static std::unique_ptr<TWavePicture> picture;
   return picture;
 }
 bool& Waves() {
@@ -24,7 +20,7 @@ int IMax(int a, int b) { return b >= a ? b : a; }
 
 std::string GetExeVersion() { return ExecutableVersion(); }
 
-const TBitmap* BackgroundBitmap() { return Background().get(); }
+const TWavePicture* BackgroundBitmap() { return Background().get(); }
 void FreeBackgroundBitmap() {
   Background().reset();
   Waves() = true;
@@ -41,45 +37,12 @@ void SetBackgroundWaves(bool waves) {
 }
 
 void MakeBackground(int width, int height) {
-  // Published before a pixel is computed: a window painted meanwhile shows the
-  // rows made so far.
-  Background() = std::make_unique<TBitmap>(width, height);
-  TBitmap& picture = *Background();
-  const double radian = 0.017453292519943295769;
-  // The sine depends on the column only and the cosine on the row only. With
-  // S = 63.5 sin and C = 63.5 cos the channels are (127 + S) - C, (127 - S) - C
-  // and (127 - S) + C: the formula's own operations in its own order, so the
-  // result is bit for bit that of computing every pixel afresh.
-  const std::size_t w = std::size_t(std::max(width, 0));
-  std::vector<double> plus(w + 1), minus(w + 1);
-  for (std::size_t x = 0; x < w; ++x) {
-    const double s = 63.5 * std::sin(double(x) * radian * 1.3);
-    plus[x] = 127 + s;
-    minus[x] = 127 - s;
-  }
-  for (int y = 0; y < height; ++y) {
-    const double c = 63.5 * std::cos(y * radian * 1.5);
-    std::uint32_t* row = picture.ScanLine(y);
-    const __m128d cc = _mm_set1_pd(c);
-    std::size_t x = 0;
-    // Two pixels at a time. The conversion rounds as the processor is set to,
-    // which is to the nearest integer with halves to the even one.
-    for (; x + 2 <= w; x += 2) {
-      const __m128d p = _mm_loadu_pd(&plus[x]), m = _mm_loadu_pd(&minus[x]);
-      const __m128i blue = _mm_cvtpd_epi32(_mm_sub_pd(p, cc));
-      const __m128i green = _mm_cvtpd_epi32(_mm_sub_pd(m, cc));
-      const __m128i red = _mm_cvtpd_epi32(_mm_add_pd(m, cc));
-      const __m128i pixels = _mm_or_si128(blue, _mm_or_si128(_mm_slli_epi32(green, 8), _mm_slli_epi32(red, 16)));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), pixels);
-    }
-    for (; x < w; ++x) {
-      const auto blue = std::uint32_t(std::lrint(plus[x] - c));
-      const auto green = std::uint32_t(std::lrint(minus[x] - c));
-      const auto red = std::uint32_t(std::lrint(minus[x] + c));
-      row[x] = blue + green * 256 + red * 65536;
-    }
+  // Published before a row is made: a window painted meanwhile shows the rows
+  // made so far, and black below them.
+  Background() = std::make_unique<TWavePicture>(width, height);
+  TWavePicture& picture = *Background();
+  while (picture.MakeRow())
     if (Application) Application->ProcessMessages();
-  }
 }
 
 void DrawRoundFrame(TCanvas& canvas, const TRect& r, TColor lightColor, TColor darkColor, int corner) {
@@ -129,7 +92,7 @@ void TfmBaseForm::FormPaint(TControl&) {
   if (!BackgroundWaves()) {
     canvas.Brush.Color = Skin.PlainBack;
     canvas.FillRect(R);
-  } else if (const TBitmap* picture = BackgroundBitmap()) {
+  } else if (const TWavePicture* picture = BackgroundBitmap()) {
     canvas.CopyRect(R, *picture, R);
   }
   DrawRoundFrame(canvas, R, Skin.FrameLight, Skin.FrameDark, Skin.FrameCorner);

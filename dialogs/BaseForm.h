@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/Waves.h"
 #include "platform/ui/Forms.h"
 
 int IMax(int a, int b);
@@ -19,7 +20,7 @@ std::string GetExeVersion();
 
 // The background picture shared by every skinned window; null until the first
 // skinned window is created.
-const TBitmap* BackgroundBitmap();
+const TWavePicture* BackgroundBitmap();
 void MakeBackground(int width, int height);
 // Frees the picture and goes back to the waves, as the end of the program does.
 void FreeBackgroundBitmap();

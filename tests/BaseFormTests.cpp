@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "BuildVersion.h"
 #include "Harness.h"
@@ -22,14 +24,14 @@ TEST_F(BaseFormTest, BackgroundPixelsFollowTheWaveFormulaWithHalvesToEven) {
   MakeBackground(200, 200);
   const SampleCase samples[] = {{0, 0, 64, 64, 190},   {1, 0, 65, 62, 189},     {10, 0, 78, 49, 176},
                                 {0, 60, 127, 127, 127}, {0, 120, 190, 190, 64}, {100, 100, 231, 133, 23}};
-  const TBitmap& b = *BackgroundBitmap();
+  const TWavePicture& b = *BackgroundBitmap();
   for (const SampleCase& s : samples)
     EXPECT_EQ(b.Pixel(s.x, s.y), std::uint32_t(s.blue + s.green * 256 + s.red * 65536)) << s.x << "," << s.y;
 }
 
 TEST_F(BaseFormTest, WholePictureEqualsTheFormulaComputedPixelByPixel) {
   MakeBackground(641, 439);  // an odd width takes the last column alone
-  const TBitmap& b = *BackgroundBitmap();
+  const TWavePicture& b = *BackgroundBitmap();
   const double radian = 0.017453292519943295769;
   for (int y = 0; y < 439; ++y)
     for (int x = 0; x < 641; ++x) {
@@ -49,6 +51,64 @@ struct TSkinned : TfmBaseForm {
   }
 };
 
+// Rows are made one at a time; a row not made yet is black, as a new bitmap's
+// rows are, and a piece of a row from any column is the same pixels as the
+// whole row's.
+TEST_F(BaseFormTest, PictureShowsTheRowsMadeSoFarAndAnyPieceOfARow) {
+  TWavePicture whole(37, 5);
+  while (whole.MakeRow()) {
+  }
+  EXPECT_EQ(whole.RowsMade(), 5);
+  TWavePicture half(37, 5);
+  half.MakeRow();
+  half.MakeRow();
+  for (int x = 0; x < 37; ++x) {
+    EXPECT_EQ(half.Pixel(x, 1), whole.Pixel(x, 1)) << x;
+    EXPECT_EQ(half.Pixel(x, 2), 0u) << x;
+    EXPECT_EQ(half.Pixel(x, 4), 0u) << x;
+  }
+  std::vector<std::uint32_t> row(37);
+  for (int from = 0; from < 37; ++from)
+    for (int count = 1; from + count <= 37; count += 3) {
+      std::fill(row.begin(), row.end(), 0xDEADBEEFu);
+      whole.Row(from, 3, count, row.data());
+      for (int i = 0; i < count; ++i) ASSERT_EQ(row[std::size_t(i)], whole.Pixel(from + i, 3)) << from << "+" << i;
+      if (from + count < 37) {
+        EXPECT_EQ(row[std::size_t(count)], 0xDEADBEEFu);  // nothing past the piece
+      }
+    }
+}
+
+// A window painted while the picture is being made (pending messages run
+// after each row) shows the rows made so far, and black below them.
+TEST_F(BaseFormTest, WindowPaintedWhileThePictureIsMadeShowsTheRowsMadeSoFar) {
+  THeadless stage;
+  TSkinned f(60, 40, "");
+  MakeBackground(60, 40);
+  f.DoCreate();
+  const TWavePicture whole = *BackgroundBitmap();
+  FreeBackgroundBitmap();
+  f.Show();
+  int painted = -1;
+  TTimer once;
+  once.Interval = 0;
+  once.OnTimer = [&](TTimer& t) {  // due at every look, so it waits for row 25
+    if (BackgroundBitmap()->RowsMade() < 25) return;
+    t.SetEnabled(false);
+    painted = BackgroundBitmap()->RowsMade();
+    f.InvalidateRect({0, 0, 60, 40});
+  };
+  once.SetEnabled(true);
+  MakeBackground(60, 40);
+  ASSERT_GT(painted, 0);
+  ASSERT_LT(painted, 40);
+  Application->ProcessMessages();  // nothing more is painted until asked
+  const TBitmap& b = f.Buffer();
+  EXPECT_EQ(b.Pixel(30, painted - 1), whole.Pixel(30, painted - 1));
+  EXPECT_EQ(b.Pixel(30, painted), 0u);
+  EXPECT_EQ(b.Pixel(30, 30), 0u);
+}
+
 TEST_F(BaseFormTest, PictureIsHalfTheScreenWideOrTheFirstWindowsWidth) {
   const std::pair<int, int> cases[] = {{800, 446}, {1280, 640}};
   for (auto [screen, width] : cases) {
@@ -60,7 +120,7 @@ TEST_F(BaseFormTest, PictureIsHalfTheScreenWideOrTheFirstWindowsWidth) {
     EXPECT_EQ(BackgroundBitmap()->Width(), width);
     EXPECT_EQ(BackgroundBitmap()->Height(), 439);
     // A second, larger window reuses the picture.
-    const TBitmap* first = BackgroundBitmap();
+    const TWavePicture* first = BackgroundBitmap();
     TSkinned big(900, 600, "big");
     big.DoCreate();
     EXPECT_EQ(BackgroundBitmap(), first);

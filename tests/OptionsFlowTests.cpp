@@ -72,7 +72,7 @@ bool Plain(const TForm& f, const TArea& a) {
   return true;
 }
 bool Waves(const TForm& f, const TArea& a) {
-  const TBitmap* waves = BackgroundBitmap();
+  const TWavePicture* waves = BackgroundBitmap();
   if (!waves) return false;
   for (int y = a.top; y < a.bottom; ++y)
     for (int x = a.left; x < a.right; ++x)

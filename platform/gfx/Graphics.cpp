@@ -53,25 +53,38 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
            {0, 0, source.Width(), source.Height()});
 }
 
-void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& src) {
+TRect TCanvas::CopyTarget(const TRect& dest, TSize source, const TRect& src, TPoint& from) const {
   // Clip in the destination, then shift the source by what was cut away.
-  TRect srcBounds = src.Intersect({0, 0, source.Width(), source.Height()});
+  TRect srcBounds = src.Intersect({0, 0, source.cx, source.cy});
   TRect want{dest.Left + (srcBounds.Left - src.Left), dest.Top + (srcBounds.Top - src.Top),
              dest.Left + (srcBounds.Right - src.Left), dest.Top + (srcBounds.Bottom - src.Top)};
   want = want.Intersect(dest);
-  TRect t = ToTarget(want);
+  const TRect t = ToTarget(want);
+  from = {src.Left + (t.Left - FOrigin.X - dest.Left), src.Top + (t.Top - FOrigin.Y - dest.Top)};
+  return t;
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& src) {
+  TPoint s;
+  const TRect t = CopyTarget(dest, {source.Width(), source.Height()}, src, s);
   if (t.IsEmpty()) return;
-  const int sx = src.Left + (t.Left - FOrigin.X - dest.Left);
-  const int sy = src.Top + (t.Top - FOrigin.Y - dest.Top);
   auto rows = [&](std::size_t bytes) {
     for (int row = 0; row < t.Height(); ++row)
-      std::memcpy(FTarget.ScanLine(t.Top + row) + t.Left, source.ScanLine(sy + row) + sx, bytes);
+      std::memcpy(FTarget.ScanLine(t.Top + row) + t.Left, source.ScanLine(s.Y + row) + s.X, bytes);
   };
   // The game's tiles are 16 pixels wide: a copy of known size is a few moves.
   if (t.Width() == 16)
     rows(16 * 4);
   else
     rows(std::size_t(t.Width()) * 4);
+  Changed(t);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TPixelSource& source, const TRect& src) {
+  TPoint s;
+  const TRect t = CopyTarget(dest, {source.Width(), source.Height()}, src, s);
+  if (t.IsEmpty()) return;
+  for (int row = 0; row < t.Height(); ++row) source.Row(s.X, s.Y + row, t.Width(), FTarget.ScanLine(t.Top + row) + t.Left);
   Changed(t);
 }
 

@@ -71,6 +71,17 @@ struct TSize {
 inline constexpr unsigned DT_LEFT = 0x0, DT_CENTER = 0x1, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20,
                           DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800;
 
+// A picture whose pixels are made as they are copied, a piece of a row at a
+// time, instead of being kept: CopyRect takes it as it takes a bitmap.
+class TPixelSource {
+ public:
+  virtual ~TPixelSource() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // Pixels x to x + count - 1 of row y, all inside the picture, into out.
+  virtual void Row(int x, int y, int count, std::uint32_t* out) const = 0;
+};
+
 // Draws on a bitmap through an origin and a clip rectangle, so a control's canvas
 // is the form's back buffer seen from the control's corner. Every change is
 // reported through OnChanged (in the bitmap's coordinates), which is how a form
@@ -96,6 +107,7 @@ class TCanvas {
   void Draw(int x, int y, const TBitmap& source);
   // Copies part of a bitmap 1:1 (same size) onto dest.
   void CopyRect(const TRect& dest, const TBitmap& source, const TRect& src);
+  void CopyRect(const TRect& dest, const TPixelSource& source, const TRect& src);
   void SetPixel(int x, int y, TColor c);
 
   void MoveTo(int x, int y) { FPenPos = {x, y}; }
@@ -125,6 +137,9 @@ class TCanvas {
   }
   // Clips a rectangle given in canvas coordinates; returns it in bitmap coordinates.
   TRect ToTarget(const TRect& r) const;
+  // CopyRect's clipping, from a source of this size: the part of the target
+  // drawn, and the source's pixel for its top-left corner.
+  TRect CopyTarget(const TRect& dest, TSize source, const TRect& src, TPoint& from) const;
   void PlotPen(int x, int y, std::uint32_t pixel);
   // One line of DrawText at (x, y), the character at `underline` underlined (-1: none).
   void DrawLine(const std::string& text, int underline, int x, int y);

@@ -163,6 +163,15 @@ class TSdlBackend : public TBackend {
       }
       if (TakeTyped(event)) return true;
       SDL_Event e;
+      if (deadline >= 0 && !AnyWindow() && NowMs() >= deadline) {
+        // A look with no window yet (the background picture lets pending
+        // messages run after each of its rows, before the first window
+        // shows): nothing the display sends is for us yet, and reading it
+        // costs several system calls a look.
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+          if (Translate(e, event)) return true;
+        return false;
+      }
       while (SDL_PollEvent(&e)) {
         if (!MoveByHand(e) && Translate(e, event)) return true;
         if (TakeTyped(event)) return true;
@@ -192,6 +201,12 @@ class TSdlBackend : public TBackend {
   }
 
  private:
+  static bool AnyWindow() {
+    for (Uint32 id = 1; id < 256; ++id)
+      if (SDL_GetWindowFromID(id)) return true;
+    return false;
+  }
+
   // The X connection, found through whichever window exists (all share it).
   static void* AnyDisplay() {
     for (Uint32 id = 1; id < 256; ++id)

@@ -2,16 +2,22 @@
 // surfaces, never a display).
 #include "platform/gfx/FontFiles.h"
 #include "platform/gfx/Glyphs.h"
+#include "platform/gfx/ttf/FontChoice.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "platform/os/Codepage.h"
 #include "platform/os/Errors.h"
+#include "platform/os/Streams.h"
 
 namespace {
 
@@ -88,18 +94,79 @@ class TTtfFace : public TFontFace {
 
 }  // namespace
 
-TFontFile FindFontFile(const std::string& name, bool bold) {
-  static std::map<std::pair<std::string, bool>, TFontFile> known;
-  auto it = known.find({name, bold});
-  if (it != known.end()) return it->second;
-  if (!FcInit()) throw Exception("Cannot start fontconfig to find the font " + name);
+namespace {
+// What fontconfig's answer depends on besides its files: its version and the
+// environment it reads (where its configuration is, the home folders, the
+// language).
+std::string FontconfigContext() {
+  std::string context = "fontconfig " + std::to_string(FcGetVersion());
+  for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "LC_ALL", "LC_CTYPE",
+                           "LANG", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    context += ' ';
+    context += name;
+    if (const char* value = std::getenv(name)) {
+      context += '=';
+      context += value;
+    }
+  }
+  return context;
+}
+
+void AddAll(std::set<std::string>& to, FcStrList* list) {
+  if (!list) return;
+  while (FcChar8* s = FcStrListNext(list)) to.insert(reinterpret_cast<const char*>(s));
+  FcStrListDone(list);
+}
+
+// Every file and folder whose change may change fontconfig's answer: the
+// configuration files it read and their folders, the font folders it looked
+// in, and the places of a user's own configuration and fonts, there or not.
+std::vector<std::string> FontconfigSources(const std::string& face) {
+  std::set<std::string> paths{face};
+  std::set<std::string> files;
+  AddAll(files, FcConfigGetConfigFiles(nullptr));
+  for (const std::string& f : files) {
+    paths.insert(f);
+    paths.insert(ExtractFileDir(f));
+  }
+  AddAll(paths, FcConfigGetConfigDirs(nullptr));
+  AddAll(paths, FcConfigGetFontDirs(nullptr));
+  const char* home = std::getenv("HOME");
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (home && *home) {
+    const std::string h = home;
+    for (const char* p : {".fonts.conf", ".fonts.conf.d", ".fonts"}) paths.insert(JoinPath(h, p));
+    const std::string c = config && *config ? config : JoinPath(h, ".config");
+    for (const char* p : {"fontconfig", "fontconfig/fonts.conf", "fontconfig/conf.d"}) paths.insert(JoinPath(c, p));
+    paths.insert(JoinPath(data && *data ? data : JoinPath(h, ".local/share"), "fonts"));
+  }
+  paths.erase("");
+  return {paths.begin(), paths.end()};
+}
+
+TFontFile Search(const std::string& name, bool bold) {
   const std::string weight = bold ? ":bold" : "";
-  TFontFile file = Match(name + weight);
+  const std::string query = name + weight;
+  const std::string context = FontconfigContext();
+  if (std::optional<TFontFile> kept = LoadFontChoice(query, context)) return *kept;
+  if (!FcInit()) throw Exception("Cannot start fontconfig to find the font " + name);
+  TFontFile file = Match(query);
   if (file.Path.empty()) file = Match("Liberation Mono" + weight);
   if (file.Path.empty()) file = Match("monospace" + weight);
   if (file.Path.empty())
     throw Exception("No monospaced font for \"" + name +
                     "\" was found. Install the package fonts-liberation (Liberation Mono).");
+  SaveFontChoice({query, context, file, FontconfigSources(file.Path)});
+  return file;
+}
+}  // namespace
+
+TFontFile FindFontFile(const std::string& name, bool bold) {
+  static std::map<std::pair<std::string, bool>, TFontFile> known;
+  auto it = known.find({name, bold});
+  if (it != known.end()) return it->second;
+  const TFontFile file = Search(name, bold);
   known.emplace(std::make_pair(name, bold), file);
   return file;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/gfx/FontFiles.h"
 #include "platform/gfx/Fonts.h"
@@ -97,6 +98,49 @@ TEST(Region, RoundedRectangleOfAHundredByFiftyWindow) {
   EXPECT_EQ(spans.front().Right, 99 - spans.front().Left);
   EXPECT_EQ(spans.back().Left, spans.front().Left);
   EXPECT_EQ(spans[24].Left, 0);
+}
+
+// A picture made as it is copied, of the same pixels as a bitmap: each pixel
+// tells its own place.
+struct TPlacePicture : TPixelSource {
+  int Width() const override { return 13; }
+  int Height() const override { return 9; }
+  void Row(int x, int y, int count, std::uint32_t* out) const override {
+    ASSERT_TRUE(x >= 0 && y >= 0 && count > 0 && x + count <= Width() && y < Height()) << x << "," << y << "+" << count;
+    for (int i = 0; i < count; ++i) out[i] = std::uint32_t(0x10000 + (x + i) * 256 + y);
+  }
+};
+
+TEST(CopyRect, APictureMadeAsCopiedIsClippedAsABitmapIs) {
+  const TPlacePicture made;
+  TBitmap kept(made.Width(), made.Height());
+  for (int y = 0; y < kept.Height(); ++y) made.Row(0, y, kept.Width(), kept.ScanLine(y));
+  struct Case {
+    TPoint origin;
+    TRect clip, dest, src;
+  };
+  const Case cases[] = {
+      {{0, 0}, {0, 0, 20, 12}, {0, 0, 13, 9}, {0, 0, 13, 9}},      // whole
+      {{3, 2}, {0, 0, 20, 12}, {1, 1, 6, 5}, {4, 3, 9, 7}},        // shifted view, inner part
+      {{0, 0}, {2, 1, 7, 6}, {0, 0, 13, 9}, {0, 0, 13, 9}},        // the clip cuts every side
+      {{0, 0}, {0, 0, 20, 12}, {-4, -3, 9, 6}, {-4, -3, 9, 6}},    // a source reaching out left and up
+      {{0, 0}, {0, 0, 20, 12}, {10, 5, 20, 12}, {8, 4, 18, 11}},   // ... right and down
+      {{-2, -1}, {0, 0, 20, 12}, {0, 0, 13, 9}, {0, 0, 13, 9}},    // a view off the target's corner
+      {{0, 0}, {0, 0, 20, 12}, {15, 0, 25, 9}, {0, 0, 10, 9}},     // off the target: nothing
+      {{0, 0}, {0, 0, 20, 12}, {0, 0, 5, 5}, {13, 0, 18, 5}},      // off the source: nothing
+  };
+  for (const Case& c : cases) {
+    TBitmap a(20, 12), b(20, 12);
+    std::vector<TRect> changedA, changedB;
+    TCanvas ca(a, c.origin, c.clip), cb(b, c.origin, c.clip);
+    ca.OnChanged = [&](const TRect& r) { changedA.push_back(r); };
+    cb.OnChanged = [&](const TRect& r) { changedB.push_back(r); };
+    ca.CopyRect(c.dest, kept, c.src);
+    cb.CopyRect(c.dest, made, c.src);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 20; ++x) ASSERT_EQ(a.Pixel(x, y), b.Pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(changedA, changedB);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "platform/gfx/ttf/FontChoice.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/os/Errors.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/UserData.h"
+
+namespace {
+const char* const Header = "plumbo font choice 1";
+const char* const Footer = "end";
+// A choice file is a few kilobytes; anything much larger is not ours.
+const std::int64_t MaxChoiceBytes = 256 * 1024;
+
+bool Writable(const std::string& s) { return s.find_first_of("\t\n\r") == std::string::npos; }
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', from);
+    out.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    if (tab == std::string::npos) return out;
+    from = tab + 1;
+  }
+}
+
+std::string ChoicePath() {
+  const std::string cache = UserCacheDir(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+  return cache.empty() ? "" : JoinPath(JoinPath(cache, "plumbo"), "fonts");
+}
+}  // namespace
+
+std::string FileStamp(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code e;
+  const fs::file_status status = fs::status(path, e);
+  if (e || !fs::exists(status)) return "-";
+  const auto changed = fs::last_write_time(path, e);
+  if (e) return "?";
+  std::string stamp = fs::is_directory(status) ? "d" : fs::is_regular_file(status) ? "f" : "o";
+  stamp += std::to_string(changed.time_since_epoch().count());
+  if (fs::is_regular_file(status)) {
+    const auto size = fs::file_size(path, e);
+    stamp += ':';
+    stamp += e ? std::string("?") : std::to_string(size);
+  }
+  return stamp;
+}
+
+std::string WriteFontChoice(const TFontChoice& choice, const TStampOf& stamp) {
+  for (const std::string* s : {&choice.Query, &choice.Context, &choice.Answer.Path, &choice.Answer.Family})
+    if (!Writable(*s)) return "";
+  std::string text = std::string(Header) + "\n" + choice.Query + "\n" + choice.Context + "\n" +
+                     choice.Answer.Path + "\t" + choice.Answer.Family + "\n";
+  for (const std::string& path : choice.Watched) {
+    if (!Writable(path) || path == Footer) return "";
+    text += path + "\t" + stamp(path) + "\n";
+  }
+  return text + Footer + "\n";
+}
+
+std::optional<TFontFile> ReadFontChoice(const std::string& text, const std::string& query, const std::string& context,
+                                        const TStampOf& stamp) {
+  std::istringstream in(text);
+  std::string header, asked, seen, answer;
+  if (!std::getline(in, header) || header != Header || !std::getline(in, asked) || asked != query ||
+      !std::getline(in, seen) || seen != context || !std::getline(in, answer) || in.eof())
+    return std::nullopt;
+  const std::vector<std::string> found = Fields(answer);
+  if (found.size() != 2 || found[0].empty()) return std::nullopt;
+  // The face itself is watched too: the choice ends with the file.
+  bool facewatched = false, ended = false;
+  std::string line;
+  while (!ended && std::getline(in, line)) {
+    if (in.eof()) return std::nullopt;  // a file cut short
+    if (line == Footer) {
+      ended = true;
+      continue;
+    }
+    const std::vector<std::string> watched = Fields(line);
+    if (watched.size() != 2 || watched[0].empty()) return std::nullopt;
+    const std::string now = stamp(watched[0]);
+    if (now == "?" || now != watched[1]) return std::nullopt;
+    facewatched = facewatched || watched[0] == found[0];
+  }
+  // Cut at a line's end, a file would watch fewer files: only a whole one counts.
+  if (!ended || in.peek() != std::char_traits<char>::eof() || !facewatched) return std::nullopt;
+  return TFontFile{found[0], found[1]};
+}
+
+std::optional<TFontFile> LoadFontChoice(const std::string& query, const std::string& context) {
+  const std::string path = ChoicePath();
+  if (path.empty()) return std::nullopt;
+  std::string text;
+  try {
+    TFileSystem& disk = CurrentFileSystem();
+    if (disk.Info(path, false).Kind != TFileKind::fkFile) return std::nullopt;
+    const std::unique_ptr<TStream> file = disk.OpenRead(path);
+    const std::int64_t size = file->Size();
+    if (size <= 0 || size > MaxChoiceBytes) return std::nullopt;
+    text.resize(std::size_t(size));
+    if (file->Read(text.data(), size) != size) return std::nullopt;
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+  return ReadFontChoice(text, query, context, FileStamp);
+}
+
+void SaveFontChoice(const TFontChoice& choice) {
+  const std::string path = ChoicePath();
+  // The folder first: making it may change a stamp.
+  if (path.empty() || !ForceDirectories(ExtractFileDir(path))) return;
+  const std::string text = WriteFontChoice(choice, FileStamp);
+  if (text.empty()) return;
+  TFileSystem& disk = CurrentFileSystem();
+  // A name of this process's own beside it, then one rename: a reader sees the
+  // old file or the new one whole.
+  const std::string part =
+      path + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".new";
+  std::error_code error;
+  std::unique_ptr<TFile> file = disk.CreateNew(part, error);
+  if (!file) return;
+  const bool written = file->Write(text.data(), std::int64_t(text.size())) == std::int64_t(text.size());
+  const bool closed = !file->Close() && !file->WriteFailure();
+  file.reset();
+  if (!written || !closed || disk.Rename(part, path, true)) disk.Remove(part);
+}
