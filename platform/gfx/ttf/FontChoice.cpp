@@ -28,6 +28,13 @@ std::vector<std::string> Fields(const std::string& line) {
   }
 }
 
+// The user's own, and nobody else's to change: another user who could write
+// the choice could make the game open any file as its font.
+bool Private(TFileSystem& disk, const std::string& path, TFileKind kind) {
+  const TFileInfo info = disk.Info(path, false);
+  return info.Kind == kind && info.Owner == disk.User() && (info.Mode & 022) == 0;
+}
+
 std::string ChoicePath() {
   const std::string cache = UserCacheDir(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
   return cache.empty() ? "" : JoinPath(JoinPath(cache, "plumbo"), "fonts");
@@ -98,7 +105,8 @@ std::optional<TFontFile> LoadFontChoice(const std::string& query, const std::str
   std::string text;
   try {
     TFileSystem& disk = CurrentFileSystem();
-    if (disk.Info(path, false).Kind != TFileKind::fkFile) return std::nullopt;
+    if (!Private(disk, ExtractFileDir(path), TFileKind::fkDirectory) || !Private(disk, path, TFileKind::fkFile))
+      return std::nullopt;
     const std::unique_ptr<TStream> file = disk.OpenRead(path);
     const std::int64_t size = file->Size();
     if (size <= 0 || size > MaxChoiceBytes) return std::nullopt;
@@ -114,9 +122,10 @@ void SaveFontChoice(const TFontChoice& choice) {
   const std::string path = ChoicePath();
   // The folder first: making it may change a stamp.
   if (path.empty() || !ForceDirectories(ExtractFileDir(path))) return;
+  TFileSystem& disk = CurrentFileSystem();
+  if (!Private(disk, ExtractFileDir(path), TFileKind::fkDirectory)) return;
   const std::string text = WriteFontChoice(choice, FileStamp);
   if (text.empty()) return;
-  TFileSystem& disk = CurrentFileSystem();
   // A name of this process's own beside it, then one rename: a reader sees the
   // old file or the new one whole.
   const std::string part =

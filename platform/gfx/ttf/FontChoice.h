@@ -33,7 +33,8 @@ std::optional<TFontFile> ReadFontChoice(const std::string& text, const std::stri
                                         const TStampOf& stamp);
 
 // The same on the disk: <cache folder>/plumbo/fonts. Reading refuses anything
-// but a small regular file; writing replaces the file whole or not at all, and
-// a failure to write is no error (the next start asks fontconfig again).
+// but a small regular file of the user's own that no other user may change,
+// in such a folder; writing replaces the file whole or not at all, and a
+// failure to write is no error (the next start asks fontconfig again).
 std::optional<TFontFile> LoadFontChoice(const std::string& query, const std::string& context);
 void SaveFontChoice(const TFontChoice& choice);

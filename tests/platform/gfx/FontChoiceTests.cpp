@@ -192,6 +192,18 @@ TEST_F(FontChoiceOnDisk, HostileFilesAreRefusedWithoutWaiting) {
   }
   EXPECT_FALSE(LoadFontChoice(FChoice.Query, FChoice.Context));
   fs::remove(Kept());
+  // Where another user may change it: the file, or the folder it is in.
+  SaveFontChoice(FChoice);
+  ASSERT_TRUE(LoadFontChoice(FChoice.Query, FChoice.Context));
+  fs::permissions(Kept(), fs::perms::group_write, fs::perm_options::add);
+  EXPECT_FALSE(LoadFontChoice(FChoice.Query, FChoice.Context));
+  fs::permissions(Kept(), fs::perms::group_write, fs::perm_options::remove);
+  fs::permissions(Kept().parent_path(), fs::perms::others_write, fs::perm_options::add);
+  EXPECT_FALSE(LoadFontChoice(FChoice.Query, FChoice.Context));
+  fs::remove(Kept());
+  SaveFontChoice(FChoice);  // and nothing is written there
+  EXPECT_FALSE(fs::exists(Kept()));
+  fs::permissions(Kept().parent_path(), fs::perms::others_write, fs::perm_options::remove);
   // A folder in its place: nothing read, nothing written over it.
   fs::create_directories(Kept());
   EXPECT_FALSE(LoadFontChoice(FChoice.Query, FChoice.Context));
