@@ -35,6 +35,12 @@ bool Private(TFileSystem& disk, const std::string& path, TFileKind kind) {
   return info.Kind == kind && info.Owner == disk.User() && (info.Mode & 022) == 0;
 }
 
+// The disk itself, whatever a test puts in place of the settings file's.
+TFileSystem& Disk() {
+  static TFileSystem disk;
+  return disk;
+}
+
 std::string ChoicePath() {
   const std::string cache = UserCacheDir(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
   return cache.empty() ? "" : JoinPath(JoinPath(cache, "plumbo"), "fonts");
@@ -104,7 +110,7 @@ std::optional<TFontFile> LoadFontChoice(const std::string& query, const std::str
   if (path.empty()) return std::nullopt;
   std::string text;
   try {
-    TFileSystem& disk = CurrentFileSystem();
+    TFileSystem& disk = Disk();
     if (!Private(disk, ExtractFileDir(path), TFileKind::fkDirectory) || !Private(disk, path, TFileKind::fkFile))
       return std::nullopt;
     const std::unique_ptr<TStream> file = disk.OpenRead(path);
@@ -112,7 +118,7 @@ std::optional<TFontFile> LoadFontChoice(const std::string& query, const std::str
     if (size <= 0 || size > MaxChoiceBytes) return std::nullopt;
     text.resize(std::size_t(size));
     if (file->Read(text.data(), size) != size) return std::nullopt;
-  } catch (const Exception&) {
+  } catch (const std::exception&) {  // no choice kept is never an error
     return std::nullopt;
   }
   return ReadFontChoice(text, query, context, FileStamp);
@@ -120,21 +126,25 @@ std::optional<TFontFile> LoadFontChoice(const std::string& query, const std::str
 
 void SaveFontChoice(const TFontChoice& choice) {
   const std::string path = ChoicePath();
-  // The folder first: making it may change a stamp.
-  if (path.empty() || !ForceDirectories(ExtractFileDir(path))) return;
-  TFileSystem& disk = CurrentFileSystem();
-  if (!Private(disk, ExtractFileDir(path), TFileKind::fkDirectory)) return;
-  const std::string text = WriteFontChoice(choice, FileStamp);
-  if (text.empty()) return;
-  // A name of this process's own beside it, then one rename: a reader sees the
-  // old file or the new one whole.
-  const std::string part =
-      path + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".new";
-  std::error_code error;
-  std::unique_ptr<TFile> file = disk.CreateNew(part, error);
-  if (!file) return;
-  const bool written = file->Write(text.data(), std::int64_t(text.size())) == std::int64_t(text.size());
-  const bool closed = !file->Close() && !file->WriteFailure();
-  file.reset();
-  if (!written || !closed || disk.Rename(part, path, true)) disk.Remove(part);
+  TFileSystem& disk = Disk();
+  try {
+    // The folder first: making it may change a stamp.
+    if (path.empty() || !ForceDirectories(ExtractFileDir(path)) ||
+        !Private(disk, ExtractFileDir(path), TFileKind::fkDirectory))
+      return;
+    const std::string text = WriteFontChoice(choice, FileStamp);
+    if (text.empty()) return;
+    // A name of this process's own beside it, then one rename: a reader sees
+    // the old file or the new one whole.
+    const std::string part =
+        path + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".new";
+    std::error_code error;
+    std::unique_ptr<TFile> file = disk.CreateNew(part, error);
+    if (!file) return;
+    const bool written = file->Write(text.data(), std::int64_t(text.size())) == std::int64_t(text.size());
+    const bool closed = !file->Close() && !file->WriteFailure();
+    file.reset();
+    if (!written || !closed || disk.Rename(part, path, true)) disk.Remove(part);
+  } catch (const std::exception&) {  // the next start asks fontconfig again
+  }
 }
