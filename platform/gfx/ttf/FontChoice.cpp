@@ -1,8 +1,10 @@
 #include "platform/gfx/ttf/FontChoice.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "platform/os/Errors.h"
@@ -48,20 +50,12 @@ std::string ChoicePath() {
 }  // namespace
 
 std::string FileStamp(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code e;
-  const fs::file_status status = fs::status(path, e);
-  if (e || !fs::exists(status)) return "-";
-  const auto changed = fs::last_write_time(path, e);
-  if (e) return "?";
-  std::string stamp = fs::is_directory(status) ? "d" : fs::is_regular_file(status) ? "f" : "o";
-  stamp += std::to_string(changed.time_since_epoch().count());
-  if (fs::is_regular_file(status)) {
-    const auto size = fs::file_size(path, e);
-    stamp += ':';
-    stamp += e ? std::string("?") : std::to_string(size);
-  }
-  return stamp;
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? "-" : "?";
+  const long long changed = (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+  if (S_ISDIR(info.st_mode)) return "d" + std::to_string(changed);
+  if (!S_ISREG(info.st_mode)) return "o" + std::to_string(changed);
+  return "f" + std::to_string(changed) + ":" + std::to_string((long long)info.st_size);
 }
 
 std::string WriteFontChoice(const TFontChoice& choice, const TStampOf& stamp) {
@@ -141,7 +135,10 @@ void SaveFontChoice(const TFontChoice& choice) {
     std::error_code error;
     std::unique_ptr<TFile> file = disk.CreateNew(part, error);
     if (!file) return;
-    const bool written = file->Write(text.data(), std::int64_t(text.size())) == std::int64_t(text.size());
+    // The user's alone whatever the umask: a reader takes no file others may change.
+    const std::uint32_t unchanged = std::uint32_t(-1);
+    const bool written = !file->Adopt(unchanged, unchanged, 0600) &&
+                         file->Write(text.data(), std::int64_t(text.size())) == std::int64_t(text.size());
     const bool closed = !file->Close() && !file->WriteFailure();
     file.reset();
     if (!written || !closed || disk.Rename(part, path, true)) disk.Remove(part);

@@ -19,6 +19,11 @@ struct TFontChoice {
   std::vector<std::string> Watched;  // paths whose change may change the answer
 };
 
+// What fontconfig's answer depends on besides its files: its version and the
+// environment it reads (where its configuration is, the home folders, the
+// language). One line.
+std::string FontconfigContext();
+
 // What a path is now, in one word: its kind, time of last change and size;
 // "-" when nothing is there.
 using TStampOf = std::function<std::string(const std::string& path)>;

@@ -94,10 +94,6 @@ class TTtfFace : public TFontFace {
 
 }  // namespace
 
-namespace {
-// What fontconfig's answer depends on besides its files: its version and the
-// environment it reads (where its configuration is, the home folders, the
-// language).
 std::string FontconfigContext() {
   std::string context = "fontconfig " + std::to_string(FcGetVersion());
   for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "LC_ALL", "LC_CTYPE",
@@ -112,6 +108,7 @@ std::string FontconfigContext() {
   return context;
 }
 
+namespace {
 void AddAll(std::set<std::string>& to, FcStrList* list) {
   if (!list) return;
   while (FcChar8* s = FcStrListNext(list)) to.insert(reinterpret_cast<const char*>(s));
@@ -145,11 +142,13 @@ std::vector<std::string> FontconfigSources(const std::string& face) {
   return {paths.begin(), paths.end()};
 }
 
-TFontFile Search(const std::string& name, bool bold) {
+// fontconfig's answer, or the one kept from an earlier start while that holds.
+TFontFile Search(const std::string& name, bool bold, bool mayTakeKept) {
   const std::string weight = bold ? ":bold" : "";
   const std::string query = name + weight;
   const std::string context = FontconfigContext();
-  if (std::optional<TFontFile> kept = LoadFontChoice(query, context)) return *kept;
+  if (mayTakeKept)
+    if (std::optional<TFontFile> kept = LoadFontChoice(query, context)) return *kept;
   if (!FcInit()) throw Exception("Cannot start fontconfig to find the font " + name);
   TFontFile file = Match(query);
   if (file.Path.empty()) file = Match("Liberation Mono" + weight);
@@ -162,12 +161,18 @@ TFontFile Search(const std::string& name, bool bold) {
 }
 }  // namespace
 
-TFontFile FindFontFile(const std::string& name, bool bold) {
+namespace {
+std::map<std::pair<std::string, bool>, TFontFile>& Known() {
   static std::map<std::pair<std::string, bool>, TFontFile> known;
-  auto it = known.find({name, bold});
-  if (it != known.end()) return it->second;
-  const TFontFile file = Search(name, bold);
-  known.emplace(std::make_pair(name, bold), file);
+  return known;
+}
+}  // namespace
+
+TFontFile FindFontFile(const std::string& name, bool bold) {
+  auto it = Known().find({name, bold});
+  if (it != Known().end()) return it->second;
+  const TFontFile file = Search(name, bold, true);
+  Known().emplace(std::make_pair(name, bold), file);
   return file;
 }
 
@@ -176,7 +181,13 @@ std::unique_ptr<TFontFace> OpenFace(const TFont& font) {
   const TFontFile file = FindFontFile(font.Name, font.Bold);
   // At 72 dots per inch a point is a pixel, so the size is the character height.
   TTF_Font* f = TTF_OpenFont(file.Path.c_str(), font.Height);
-  if (!f) throw Exception("Cannot open the font " + file.Path + ": " + TTF_GetError());
+  if (!f) {
+    // A face kept from an earlier start that no longer opens: fontconfig decides afresh.
+    const TFontFile afresh = Search(font.Name, font.Bold, false);
+    Known()[{font.Name, font.Bold}] = afresh;
+    if (afresh.Path != file.Path) f = TTF_OpenFont(afresh.Path.c_str(), font.Height);
+    if (!f) throw Exception("Cannot open the font " + afresh.Path + ": " + TTF_GetError());
+  }
   TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
   return std::make_unique<TTtfFace>(f);
 }

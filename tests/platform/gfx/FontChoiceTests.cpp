@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/gfx/FontFiles.h"
+#include "platform/gfx/Fonts.h"
 #include "platform/gfx/ttf/FontChoice.h"
 
 namespace {
@@ -168,6 +169,16 @@ TEST_F(FontChoiceOnDisk, SavedChoiceIsTakenAtTheNextStartUntilAWatchedFileChange
   EXPECT_FALSE(LoadFontChoice(FChoice.Query, FChoice.Context));
 }
 
+// A user whose files are group-writable by default still has the choice
+// kept: it is made the user's alone.
+TEST_F(FontChoiceOnDisk, KeptWhateverTheUmask) {
+  const mode_t was = ::umask(002);
+  SaveFontChoice(FChoice);
+  ::umask(was);
+  EXPECT_EQ(fs::status(Kept()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(LoadFontChoice(FChoice.Query, FChoice.Context));
+}
+
 TEST_F(FontChoiceOnDisk, HostileFilesAreRefusedWithoutWaiting) {
   fs::create_directories(Kept().parent_path());
   SaveFontChoice(FChoice);
@@ -242,6 +253,21 @@ TEST_F(FontChoiceOnDisk, TheGamesFaceIsKept) {
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->Path, found.Path);
   EXPECT_EQ(kept->Family, found.Family);
+}
+
+// A kept face that no longer opens (replaced by something else, stamps and
+// all): fontconfig is asked again, the text is drawn in the face it gives, and
+// the kept choice is mended.
+TEST_F(FontChoiceOnDisk, AKeptFaceThatDoesNotOpenIsFoundAfresh) {
+  const std::string broken = FChoice.Answer.Path;  // "not really a face"
+  SaveFontChoice({"Courier New:bold", FontconfigContext(), {broken, "Liberation Mono"}, {broken}});
+  ASSERT_EQ(LoadFontChoice("Courier New:bold", FontconfigContext())->Path, broken);
+  const TFont font;  // "Courier New", bold, 19 pixels
+  EXPECT_EQ(MeasureText(font, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"), (TSize{286, 22}));
+  const auto mended = LoadFontChoice("Courier New:bold", FontconfigContext());
+  ASSERT_TRUE(mended);
+  EXPECT_NE(mended->Path, broken);
+  EXPECT_EQ(FindFontFile("Courier New", true).Path, mended->Path);
 }
 
 }  // namespace
