@@ -163,7 +163,7 @@ class TSdlBackend : public TBackend {
       }
       if (TakeTyped(event)) return true;
       SDL_Event e;
-      if (deadline >= 0 && !AnyWindow() && NowMs() >= deadline) {
+      if (deadline >= 0 && NowMs() >= deadline && !FirstWindow()) {
         // A look with no window yet (the background picture lets pending
         // messages run after each of its rows, before the first window
         // shows): nothing the display sends is for us yet, and reading it
@@ -201,17 +201,16 @@ class TSdlBackend : public TBackend {
   }
 
  private:
-  static bool AnyWindow() {
+  static SDL_Window* FirstWindow() {
     for (Uint32 id = 1; id < 256; ++id)
-      if (SDL_GetWindowFromID(id)) return true;
-    return false;
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
   }
 
   // The X connection, found through whichever window exists (all share it).
   static void* AnyDisplay() {
-    for (Uint32 id = 1; id < 256; ++id)
-      if (SDL_Window* w = SDL_GetWindowFromID(id)) return DisplayOf(w);
-    return nullptr;
+    SDL_Window* w = FirstWindow();
+    return w ? DisplayOf(w) : nullptr;
   }
 
   int ScaleFactor() override { return FScale.F; }
